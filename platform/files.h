@@ -74,7 +74,6 @@ class File {
     // Read: an existing file. CreateWrite: created or truncated, mode 0600 | umask. False on
     // failure (the object stays closed).
     bool Open(const std::string& path, Mode mode);
-    bool IsOpen() const { return fd_ >= 0; }
     // Size in bytes, or nothing when it cannot be had.
     std::optional<std::uint64_t> Size() const;
     // Reads up to `size` bytes; returns how many were read (fewer only at the end or on an

@@ -44,7 +44,6 @@ bool Thread::Start(std::function<void()> body, ThreadPriority priority) {
     } catch (const std::system_error&) {
         return false;
     }
-    priority_ = priority;
     return true;
 }
 

@@ -33,11 +33,9 @@ class Thread {
     bool Running() const { return thread_.joinable(); }
     // True when called on this thread.
     bool IsCurrent() const { return thread_.get_id() == std::this_thread::get_id(); }
-    ThreadPriority Priority() const { return priority_; }
 
   private:
     std::thread thread_;
-    ThreadPriority priority_ = ThreadPriority::Normal;
 };
 
 // The priority hint of the calling thread (Normal for threads not started here, until

@@ -25,8 +25,6 @@ class CompressionSettings {
     // word's backslashes (and slashes) separate further levels; empty, "." and ".." levels are
     // dropped so the file stays inside the configuration folder.
     void SetRegistryKey(std::string_view word);
-    // "Tavrin" or "Tavrin\<word>".
-    const std::string& RegistryKey() const { return key_; }
     // The INI file that holds the values for the current key.
     std::string FilePath() const;
 

@@ -29,7 +29,6 @@ class CImagePane : public QWidget {
 
     CDIB& Bitmap() { return m_bitmap; }
     const CDIB& Bitmap() const { return m_bitmap; }
-    int CommandId() const { return commandId_; }
     QPushButton* CaptionButton() const { return m_caption; }
     // The caption button's height: the picture starts below it.
     int CaptionHeight() const;

@@ -192,9 +192,6 @@ class LinksmithEditor {
     // marks the panorama modified.
     void OnPanoramaDetails();
 
-    // Which popup the last right click showed.
-    std::optional<ContextPopup> LastContextPopup() const { return lastPopup_; }
-
   private:
     static std::intptr_t FrameProc(platform::WindowHandle window, std::uint32_t message,
                                    std::uintptr_t wParam, std::intptr_t lParam);
@@ -217,6 +214,5 @@ class LinksmithEditor {
     EditingState state_;
     // The scan direction of the hit test, flipped by every test.
     int hitDirection_ = -1;
-    std::optional<ContextPopup> lastPopup_;
     std::uint32_t tourPauseMs_ = 1000;
 };

@@ -119,7 +119,6 @@ void LinksmithEditor::ShowContextMenu(int x, int y) {
         state_.currentCopy = state_.hotspots[static_cast<std::size_t>(state_.currentIndex)];
         popup = ContextPopup::Edit;
     }
-    lastPopup_ = popup;
     frame_.UpdateCommandStates();
     frame_.ShowContextMenu(popup, platform::ClientToScreen(frame_.Handle(), {x, y}));
     frame_.Invalidate(false);

@@ -22,7 +22,6 @@ class RecentFileList {
     void Assign(const std::vector<std::string>& paths);
 
     const std::vector<std::string>& Paths() const { return paths_; }
-    std::size_t Capacity() const { return capacity_; }
 
   private:
     std::size_t capacity_;

@@ -40,7 +40,6 @@ class CRoamerApp {
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     RecentFileList& RecentFiles() { return recentFiles_; }
-    RoamerProfile& Profile() { return profile_; }
 
   private:
     RoamerProfile profile_;

@@ -9,6 +9,10 @@
 // Copying: a copy (construction or assignment) is a deep copy; every Renderer owns its own
 // working state and nothing is shared.
 //
+// Roamer and Linksmith export the class by name (its constructors, destructor, assignment,
+// Render, XYtoHP and HPtoXY; engine/render/renderer_exports.list), so a module they load can
+// call it; nothing else of the engine is exported.
+//
 // Frame points (X, Y) count columns from the left and rows in buffer order: frames are stored
 // bottom-up, so Y = 0 is the bottom row and Y grows with pitch.
 
