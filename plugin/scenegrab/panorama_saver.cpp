@@ -21,6 +21,8 @@ namespace scenegrab {
 namespace {
 
 constexpr const char* kNoMemory = "Unable to allocate memory.";
+constexpr const char* kNoNameMemory = "Unable to allocate memory for filename";
+constexpr const char* kNoNumberedNameMemory = "Unable to allocate memory for\nfor augmented filename";
 constexpr const char* kCannotOpenOutput = "Unable to open file for output.";
 
 PanoramaPresenter& Presenter() {
@@ -102,9 +104,14 @@ const char* SaverOpen(SaverData& data, int frameWidth, int frameHeight, const ch
     data.sequence = frames / 6 > 1;
     const std::optional<SaverOptions> options =
         ShowSaverOptions({frameWidth, frameHeight, data.suppress, data.sequence});
-    const std::string name = fileName != nullptr ? fileName : "";
-    data.name = SplitOutputName(name);
-    data.outputName = name;
+    try {
+        std::string name = fileName != nullptr ? fileName : "";
+        data.name = SplitOutputName(name);
+        data.outputName = std::move(name);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kNoNameMemory);
+        return kRenderingCancelled;
+    }
     if (!options)
         return kRenderingCancelled;
     data.panoramaWidth = options->size.width;
@@ -177,7 +184,13 @@ bool FinishPanorama(SaverData& data) {
         ShowMessage(kNoMemory);
         return false;
     }
-    data.outputName = MakeOutputName(data.name, data.sequence, data.panoramaCounter);
+    try {
+        data.outputName = MakeOutputName(data.name, data.sequence, data.panoramaCounter);
+    } catch (const std::bad_alloc&) {
+        data.faces = {};
+        ShowMessage(kNoNumberedNameMemory);
+        return false;
+    }
     const auto& f = data.faces;
     AssembleCubePanorama(*f[3], *f[0], *f[1], *f[2], *f[4], *f[5], *panorama);
     data.faces = {};

@@ -52,7 +52,8 @@ PanoramaPresenter SetPanoramaPresenter(PanoramaPresenter presenter);
 
 // Resets `data`, warns about a frame count that is not a multiple of six and a missing camera
 // controller, runs the options and splits the output name. Null when the render may go on,
-// else kRenderingCancelled.
+// else kRenderingCancelled: the options were cancelled, or the name could not be copied
+// ("Unable to allocate memory for filename").
 const char* SaverOpen(SaverData& data, int frameWidth, int frameHeight, const char* fileName);
 
 // Before each frame: finishes a complete pending cube, then starts the next face. 0 when the
@@ -69,7 +70,9 @@ int SaverWrite(SaverData& data, const std::uint8_t* red, const std::uint8_t* gre
 int SaverClose(SaverData& data);
 
 // Assembles, writes, compresses and shows the pending cube when all six faces are in (face
-// index 5). True when there was no cube or its panorama file was made. A render whose output
+// index 5). True when there was no cube or its panorama file was made. A numbered name that
+// cannot be made drops the panorama ("Unable to allocate memory for\nfor augmented filename").
+// A render whose output
 // name was empty or missing writes no file ("Unable to open file for output."), nor does one
 // whose bitmap cannot be written beside the output name (the same message); a Compactor that
 // is missing, fails or is killed leaves the output name as it was ("Unable to compress

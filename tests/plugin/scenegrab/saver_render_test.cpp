@@ -7,6 +7,7 @@
 #include "plugin/scenegrab/controllers.h"
 #include "plugin/scenegrab/panorama_saver.h"
 #include "plugin/scenegrab/saver_options.h"
+#include "tests/plugin/scenegrab/failing_allocation.h"
 #include "tests/plugin/scenegrab/scenegrab_fixture.h"
 
 namespace {
@@ -184,6 +185,30 @@ TEST_F(ScenegrabTest, WritesOutsideAFaceAreRefused) {
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{4, 8, 12}));
     data.faces[0]->GetPixel(0, 1, &r, &g, &b);
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{9, 5, 1}));
+}
+
+// Names that cannot be had in memory stop the render or drop the panorama with their own texts;
+// the host goes on.
+TEST_F(ScenegrabTest, NamesThatCannotBeAllocatedAreReportedByTheirTexts) {
+    const std::string hugeName = Scratch(std::string(32 << 20, 'p') + ".bmp");
+    scenegrab::SaverData data;
+    {
+        const FailLargeAllocations failing(16 << 20);
+        EXPECT_STREQ(scenegrab::SaverOpen(data, 4, 4, hugeName.c_str()),
+                     scenegrab::kRenderingCancelled);
+    }
+    EXPECT_EQ(Messages().back(), "Unable to allocate memory for filename");
+
+    data = scenegrab::SaverData{};
+    data.faceWidth = data.faceHeight = 4;
+    data.name.baseName = hugeName;
+    for (int face = 0; face < 6; ++face)
+        ASSERT_EQ(scenegrab::SaverBegin(data), 0);
+    {
+        const FailLargeAllocations failing(16 << 20);
+        EXPECT_FALSE(scenegrab::FinishPanorama(data));
+    }
+    EXPECT_EQ(Messages().back(), "Unable to allocate memory for\nfor augmented filename");
 }
 
 }  // namespace
