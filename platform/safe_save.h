@@ -22,10 +22,10 @@
 // read-only file is meant to be kept.
 //
 // In a sticky folder that every user may write (a shared folder such as /tmp) another user may
-// plant names: there a link is followed only when it belongs to the user or to the folder's
-// owner, and an existing target that belongs to another user is refused (`OpenFailed`), as the
-// kernel's protected_symlinks and protected_regular settings rule, whether or not the system
-// applies them (platform/save_location.h).
+// plant names: there a link, at the end of the path or in its folder part, is followed only
+// when it belongs to the user or to the folder's owner, and an existing target that belongs to
+// another user is refused (`OpenFailed`), as the kernel's protected_symlinks and protected_regular
+// settings rule, whether or not the system applies them (platform/save_location.h).
 //
 // Every save of a target first removes, in the folder it writes in, the user's own temporary
 // files and folders of that target left by processes that no longer run (a save killed
@@ -76,10 +76,9 @@ struct FilesSaveResult {
 // after an earlier one succeeded leaves the earlier files new.
 FilesSaveResult SaveFilesSafely(std::span<const FileToSave> files);
 
-// The file that a save of `path` replaces or makes: the end of its chain of symbolic links,
-// with the folder part of each link's path kept before a relative link's text; `path` itself
-// when it is no link, or when its chain loops or may not be followed (a save of it is then
-// refused).
+// The file that a save of `path` replaces or makes: `path` with every symbolic link in it
+// resolved (a relative link's text goes on from the link's folder); `path` itself when its
+// links loop or one may not be followed (a save of it is then refused).
 std::string SavedFilePath(const std::string& path);
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #include "platform/save_location.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -39,23 +42,63 @@ bool MayWrite(int folder, const char* name, const struct stat& info, int how) {
            (::geteuid() != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0);
 }
 
+// Opens `folder`, a path that EndOfLinks found free of links, as a path; a link put in it since
+// is not followed where the system can tell (Linux 5.6 on); -1 on failure.
+int OpenFolderWithoutLinks(const std::string& folder) {
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS)
+        return static_cast<int>(fd);
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::optional<std::string> EndOfLinks(const std::string& path) {
-    std::filesystem::path current(path);
-    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+    // Each name of the path in turn, as the system looks it up: `resolved` holds no link, and a
+    // link's text goes before the names that are still to come.
+    std::filesystem::path resolved = path.starts_with('/') ? "/" : "";
+    std::vector<std::string> pending;  // the names to come, the next one last
+    const auto push = [&pending](const std::filesystem::path& names) {
+        std::vector<std::string> parts;
+        for (const std::filesystem::path& name : names.relative_path())
+            parts.push_back(name.string());
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    int followed = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            if (resolved.empty() || resolved.filename() == "..")
+                resolved /= "..";
+            else if (resolved != "/")
+                resolved = resolved.parent_path();
+            continue;
+        }
+        const std::filesystem::path next = resolved / name;
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current.string();
-        if (!MayFollow(current, info))
-            return std::nullopt;
         std::error_code error;
-        const std::filesystem::path text = std::filesystem::read_symlink(current, error);
-        if (error)
-            return current.string();
-        current = current.parent_path() / text;  // an absolute text replaces the whole path
+        const std::filesystem::path text =
+            ::lstat(next.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
+                ? std::filesystem::read_symlink(next, error)
+                : std::filesystem::path();
+        if (text.empty() || error) {
+            resolved = next;  // no link (perhaps no file yet): the save looks at it itself
+            continue;
+        }
+        if (++followed > kMaxLinks || !MayFollow(next, info))
+            return std::nullopt;
+        if (text.is_absolute())
+            resolved = "/";
+        push(text);
     }
-    return std::nullopt;
+    return resolved.empty() ? std::string(".") : resolved.string();
 }
 
 SaveLocation::~SaveLocation() {
@@ -64,7 +107,8 @@ SaveLocation::~SaveLocation() {
 }
 
 bool LocateSave(const std::string& path, SaveLocation& target) {
-    const std::optional<std::filesystem::path> end = EndOfLinks(path);
+    const std::optional<std::filesystem::path> end =
+        path.ends_with('/') ? std::nullopt : EndOfLinks(path);
     if (!end)
         return false;
     target.name = end->filename().string();
@@ -72,7 +116,7 @@ bool LocateSave(const std::string& path, SaveLocation& target) {
         return false;
     std::string folder = end->parent_path().string();
     target.folderPath = folder.empty() ? std::string(".") : std::move(folder);
-    target.folder = ::open(target.folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    target.folder = OpenFolderWithoutLinks(target.folderPath);
     struct stat folderInfo {};
     if (target.folder < 0 || ::fstat(target.folder, &folderInfo) != 0 ||
         !MayWrite(target.folder, ".", folderInfo, W_OK | X_OK)) {

@@ -14,10 +14,11 @@
 
 namespace platform {
 
-// The end of the chain of links from `path`: a relative link's text follows the folder part of
-// the link's path, which the system resolves as it resolves the link itself. Nothing when the
-// chain loops, runs longer than the system would follow, or holds a link that may not be
-// followed (above).
+// The file `path` names with every symbolic link in it resolved, in its folder part as at its
+// end, as the system resolves them (a relative link's text goes on from the link's folder): a
+// path free of links unless its last name is one that cannot be read. Names that do not exist
+// are kept as they stand. Nothing when the links loop, run longer than the system would follow,
+// or one may not be followed (above).
 std::optional<std::string> EndOfLinks(const std::string& path);
 
 // The file a save replaces or makes, found and checked before anything is written. Not

@@ -231,6 +231,11 @@ TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
             fs::remove(end);
         }
     }
+    // So is another's link in the folder part of the name.
+    fs::create_directory_symlink(mine, shared / "folder");
+    ASSERT_EQ(::lchown((shared / "folder").c_str(), kOther, kOther), 0);
+    EXPECT_EQ(SaveFileSafely(shared / "folder/precious", Writes(true)), SaveResult::OpenFailed);
+    EXPECT_FALSE(fs::exists(mine / "precious"));
 }
 
 // A private folder is the caller's, 0700, and goes with all in it; a save of the target then
