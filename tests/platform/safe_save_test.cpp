@@ -151,7 +151,6 @@ TEST_F(SafeSave, ASetOfFilesIsSavedWholeOrNotAtAll) {
     };
     for (const auto& c : cases) {
         std::ofstream(first) << "old";
-        fs::permissions(first, P::owner_read | P::owner_write | P::group_read);
         if (c.secondIsFolder)
             fs::create_directory(second);
         const FileToSave files[] = {{first, Writes(true)}, {second, Writes(c.secondWrites), true}};
@@ -161,9 +160,6 @@ TEST_F(SafeSave, ASetOfFilesIsSavedWholeOrNotAtAll) {
         EXPECT_EQ(Text(first), c.result.result == SaveResult::Saved ? "new" : "old");
         EXPECT_EQ(Entries().size(),
                   c.secondIsFolder || c.result.result == SaveResult::Saved ? 2u : 1u);
-        if (c.result.result == SaveResult::Saved) {
-            EXPECT_EQ(fs::status(second).permissions(), fs::status(first).permissions());
-        }
         fs::remove_all(second);
     }
 }

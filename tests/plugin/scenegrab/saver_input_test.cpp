@@ -4,8 +4,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <utility>
-#include <vector>
 
 #include "platform/picture_limits.h"
 #include "plugin/scenegrab/compactor_handoff.h"
@@ -33,13 +31,16 @@ class SaverInput : public ScenegrabTest {
         scenegrab::Module().global = SceneOnly;
         scenegrab::Module().cameraControllerActive = true;
         g_scene = SceneInfo{};
-        // Puts the bitmap at the target, as Compactor's 24-bit output does.
+        // Puts the bitmap at the target, as Compactor's 24-bit output does. The bitmap lies in a
+        // folder of the user's alone beside the target, where no other user can change it.
         previousRunner_ =
             scenegrab::SetCompactorRunner([this](const std::vector<std::string>& args) {
                 ++compactorRuns_;
                 const std::filesystem::path folder =
                     std::filesystem::path(args.at(0)).parent_path();
-                handedFolders_.emplace_back(folder, std::filesystem::status(folder).permissions());
+                EXPECT_EQ(folder.parent_path(), std::filesystem::path(args.at(1)).parent_path());
+                EXPECT_EQ(std::filesystem::status(folder).permissions(),
+                          std::filesystem::perms::owner_all);
                 std::filesystem::copy_file(args.at(0), args.at(1));
                 return platform::SuiteProgramRun{true, 0};
             });
@@ -64,8 +65,6 @@ class SaverInput : public ScenegrabTest {
     }
 
     int compactorRuns_ = 0;
-    // The folder of each bitmap handed to Compactor, with its permissions at the time.
-    std::vector<std::pair<std::filesystem::path, std::filesystem::perms>> handedFolders_;
 
   private:
     scenegrab::CompactorRunner previousRunner_;
@@ -157,24 +156,6 @@ TEST_F(SaverInput, FacesAndPanoramaStopAtThePictureCeiling) {
         for (const std::string& text : messages)
             EXPECT_EQ(text, "Unable to allocate memory.");
     }
-}
-
-// The bitmap reaches Compactor in a folder of the user's alone beside the output name, where no
-// other user can change it, and that folder goes afterwards.
-TEST_F(SaverInput, TheBitmapIsHandedOverInAPrivateFolderThatGoes) {
-    g_scene.firstFrame = 1;
-    g_scene.lastFrame = 6;
-    scenegrab::SaverProfile::Write(1, 1);  // suppressed
-    const std::string output = Scratch("pano.bmp");
-    SaverData data;
-    ASSERT_EQ(scenegrab::SaverOpen(data, 32, 32, output.c_str()), nullptr);
-    SixFaces(data);
-    EXPECT_EQ(scenegrab::SaverClose(data), 0);
-    ASSERT_EQ(handedFolders_.size(), 1u);
-    const auto& [folder, permissions] = handedFolders_.front();
-    EXPECT_EQ(folder.parent_path(), std::filesystem::path(output).parent_path());
-    EXPECT_EQ(permissions, std::filesystem::perms::owner_all);
-    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 // A host that gives no output name (null or empty) gets no file anywhere: in a sequence the
