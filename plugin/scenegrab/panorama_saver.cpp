@@ -59,8 +59,7 @@ std::unique_ptr<CDIB> MakePicture(int width, int height) {
 // Writes `panorama` as a bitmap in a private folder beside `target` and has Compactor turn it
 // into the panorama file at `target`. The folder goes, with the bitmap, whatever happened, so
 // `target` is either what it was or a whole new panorama file, and no other user can change the
-// bitmap before Compactor reads it. True when Compactor made it;
-// each failure has been shown.
+// bitmap before Compactor reads it. True when Compactor made it; each failure has been shown.
 bool WritePanoramaFile(const CDIB& panorama, const std::string& target) {
     std::optional<CompactorResult> result;
     {
