@@ -43,13 +43,14 @@ bool MayWrite(int folder, const char* name, const struct stat& info, int how) {
 }
 
 // Opens `folder`, a path that EndOfLinks found free of links, as a path; a link put in it since
-// is not followed where the system can tell (Linux 5.6 on); -1 on failure.
+// is not followed where the system can tell (Linux 5.6 on, where a sandbox lets openat2
+// through; some refuse it with EPERM); -1 on failure.
 int OpenFolderWithoutLinks(const std::string& folder) {
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
     const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS)
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
         return static_cast<int>(fd);
     return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
