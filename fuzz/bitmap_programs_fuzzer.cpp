@@ -92,13 +92,10 @@ void RunCompactor(const fs::path& folder, std::uint8_t choice, std::uint8_t qual
     const int width = source.GetWidth();
     const int height = source.GetHeight();
     if (written == 0) {
-        // Nothing may be left behind, not even a part of an output; only a panorama whose
-        // thumbnail then failed stays, whole.
-        for (const fs::directory_entry& entry : fs::directory_iterator(outputs)) {
-            if (entry.path() != output || codec != kCodecJpeg || !thumbnail ||
-                PanoramaSize(output) != std::pair(width, height))
-                std::abort();
-        }
+        // Nothing may be left behind, not even a part of an output nor a panorama whose
+        // thumbnail failed.
+        if (!fs::is_empty(outputs))
+            std::abort();
     } else if (codec == kCodecJpeg) {
         if (PanoramaSize(output) != std::pair(width, height))
             std::abort();

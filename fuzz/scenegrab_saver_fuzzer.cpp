@@ -157,15 +157,14 @@ platform::SuiteProgramRun StandInCompactor(const std::vector<std::string>& argum
     return setting.compactorOutcome;
 }
 
-// Whether "out/" holds a temporary bitmap of this process that the saver left: a hidden name
-// holding "-<process number>-" and ending in ".bmp".
+// Whether "out/" holds a temporary bitmap of this process that the saver left, or the private
+// folder it goes in: a hidden name holding "-<process number>-".
 bool TemporaryFileLeft(const fs::path& out) {
     const std::string process = "-" + std::to_string(::getpid()) + "-";
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(out, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.front() == '.' && name.find(process) != std::string::npos &&
-            name.ends_with(".bmp"))
+        if (name.front() == '.' && name.find(process) != std::string::npos)
             return true;
     }
     return false;

@@ -1,9 +1,10 @@
 #pragma once
 // Saving a user's file so that the old file is intact or the new one whole, whatever happens:
 // the new bytes go to a file in the target's folder that has no name while it is written (an
-// unnamed file, where the file system offers one) or a short hidden name made from a hash of the
-// target's name and this process's number. Once written and flushed it gets the target's
-// permissions (and owner, where the user may give it) and is renamed over the target.
+// unnamed file, where the file system offers one) or that is made new under a name nobody can
+// foresee (platform/save_temporaries.h), never through a link, mode 0600 and the caller's.
+// Once written and flushed it is named that way, gets the target's permissions (and owner,
+// where the user may give it) and is renamed over the target.
 //
 // A symbolic link, or a chain of them, relative or absolute, is followed to the file it names,
 // and that file is replaced or, where the link dangles, made in the folder the link names; the
@@ -18,15 +19,25 @@
 // A target that exists and that the effective user may not write is refused and left as it was;
 // so is a save into a folder the user may not write. A root user, whom the system lets write
 // anything, is refused a file or folder that carries no write permission bit at all, as a
-// read-only file is meant to be kept. Every save of a target first removes the temporary files
-// of that target left by processes that no longer run (a save killed half-way), so none
-// outlives the next save.
+// read-only file is meant to be kept.
+//
+// In a sticky folder that every user may write (a shared folder such as /tmp) another user may
+// plant names: there a link, at the end of the path or in its folder part, is followed only
+// when it belongs to the user or to the folder's owner, and an existing target that belongs to
+// another user is refused (`OpenFailed`), as the kernel's protected_symlinks and protected_regular
+// settings rule, whether or not the system applies them (platform/save_location.h).
+//
+// Every save of a target first removes, in the folder it writes in, the user's own temporary
+// files and folders of that target left by processes that no longer run (a save killed
+// half-way, a bitmap handed to Compactor), so none outlives the next save; it removes no link
+// and nothing of another user's.
 //
 // Any thread; two saves of the same target at once leave one of the two contents.
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -41,24 +52,33 @@ enum class SaveResult {
 using SaveWriter = std::function<bool(int fd)>;
 
 // Saves what `write` writes at `path` as described at the top. No file is left but the target.
-// With `permissionsOf` the new file takes the permissions (and owner, where the user may give
-// it) of that existing file, followed when it is a link, instead of the target's: a file made
-// from another, as Compactor's thumbnail from its panorama. When that file cannot be looked at
-// the save is refused (`OpenFailed`).
-SaveResult SaveFileSafely(const std::string& path, const SaveWriter& write,
-                          const std::string& permissionsOf = {});
+SaveResult SaveFileSafely(const std::string& path, const SaveWriter& write);
 
-// The file that a save of `path` replaces or makes: the end of its chain of symbolic links,
-// with the folder part of each link's path kept before a relative link's text; `path` itself
-// when it is no link, or when its chain loops (a save of it is then refused).
+// One file of a set saved together (SaveFilesSafely).
+struct FileToSave {
+    std::string path;
+    SaveWriter write;
+    // Takes the permissions (and owner, where the user may give it) that the set's first file
+    // gets, instead of those of its own old file: a file made from another, as Compactor's
+    // thumbnail from its panorama.
+    bool permissionsOfFirst = false;
+};
+
+struct FilesSaveResult {
+    SaveResult result = SaveResult::Saved;
+    std::size_t failed = 0;  // the index of the file that failed, when not Saved
+};
+
+// Saves a set of files all or none: every target is checked (as SaveFileSafely checks one)
+// before anything is written, every new file is written whole before any target is replaced,
+// and then each is renamed over its target in turn. When a check or a write fails every
+// target is as it was and no temporary file is left; only a file system that fails a rename
+// after an earlier one succeeded leaves the earlier files new.
+FilesSaveResult SaveFilesSafely(std::span<const FileToSave> files);
+
+// The file that a save of `path` replaces or makes: `path` with every symbolic link in it
+// resolved (a relative link's text goes on from the link's folder); `path` itself when its
+// links loop or one may not be followed (a save of it is then refused).
 std::string SavedFilePath(const std::string& path);
-
-// A new path in the folder of the file that a save of `path` replaces or makes (see
-// SavedFilePath) for a temporary file of this process that belongs to that target: "." + hash
-// of the name + "-" + process number + "-" + a counter + `suffix`, well within the file
-// system's limit on names whatever the target's length. A save of the target removes it once
-// this process has ended. Empty when a save of `path` would be refused before writing (see the
-// top), so that nothing is written beside a target that cannot be saved.
-std::string TemporaryPathBeside(const std::string& path, std::string_view suffix);
 
 }  // namespace platform

@@ -19,23 +19,11 @@ std::span<const std::uint8_t> InfoOf(const CDIB& dib) {
     return block.first(block.size() - dib.GetBits().size());
 }
 
-// Writes `bytes` at `path`, with the permissions of `permissionsOf` when given; reports
-// `openFailure` (the file may not be written or made) or `writeFailure` and gives false on
-// failure.
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    const char* openFailure, const char* writeFailure, const MessageSink& messages,
-                    const std::string& permissionsOf = {}) {
-    const platform::SaveResult result = platform::SaveFileSafely(
-        path,
-        [&bytes](int fd) {
-            return platform::WriteFully(fd, bytes.data(), bytes.size()) == bytes.size();
-        },
-        permissionsOf);
-    if (result != platform::SaveResult::Saved) {
-        messages(result == platform::SaveResult::OpenFailed ? openFailure : writeFailure);
-        return false;
-    }
-    return true;
+// A writer of `bytes` for the safe save.
+platform::SaveWriter WriterOf(const std::vector<std::uint8_t>& bytes) {
+    return [&bytes](int fd) {
+        return platform::WriteFully(fd, bytes.data(), bytes.size()) == bytes.size();
+    };
 }
 
 // The container around the JPEG of `dib`; empty when the JPEG step fails.
@@ -46,6 +34,9 @@ std::vector<std::uint8_t> ContainerOfJpeg(const CDIB& dib, int quality, const In
     return BuildCompressedPanorama(jpeg, init).value_or(std::vector<std::uint8_t>{});
 }
 
+// Writes the panorama and, when asked and it can be sampled, its thumbnail, both or neither:
+// the thumbnail goes beside the file a link names, not beside the link, and is as private as
+// the panorama.
 int WritePanorama(CDIB& dib, int quality, const std::string& outputName, int thumbnail,
                   const MessageSink& messages) {
     std::vector<std::uint8_t> container;
@@ -53,28 +44,30 @@ int WritePanorama(CDIB& dib, int quality, const std::string& outputName, int thu
         messages("Failed to create panorama");
         return 0;
     }
-    if (!WriteWholeFile(outputName, container, "Failed to open file for writing panorama",
-                        "Failed to write panorama", messages)) {
-        return 0;
-    }
-    if (thumbnail == 0)
-        return 1;
-    if (!ThumbnailSamplingFits(dib.GetWidth(), dib.GetHeight())) {
-        messages(
-            "Currently it is only possible to create thumbnails\nfrom JPEG images that have a "
-            "width and height which is a\nmultiple of 16.");
-        return 1;
-    }
-    if (BuildThumbnailContainer(dib, quality, container) == 0) {
+    const bool sampled = thumbnail != 0 && ThumbnailSamplingFits(dib.GetWidth(), dib.GetHeight());
+    std::vector<std::uint8_t> thumb;
+    if (sampled && BuildThumbnailContainer(dib, quality, thumb) == 0) {
         messages("Failed to create thumbnail");
         return 0;
     }
-    // Beside the file a link names, not beside the link, and as private as the panorama.
-    const std::string panorama = platform::SavedFilePath(outputName);
-    if (!WriteWholeFile(panorama + "Thumbnail", container,
-                        "Failed to open file for writing thumbnail", "Failed to write thumbnail",
-                        messages, panorama)) {
+    std::vector<platform::FileToSave> files = {{outputName, WriterOf(container)}};
+    if (sampled)
+        files.push_back({platform::SavedFilePath(outputName) + "Thumbnail", WriterOf(thumb), true});
+    const platform::FilesSaveResult saved = platform::SaveFilesSafely(files);
+    if (saved.result != platform::SaveResult::Saved) {
+        const bool opening = saved.result == platform::SaveResult::OpenFailed;
+        if (saved.failed == 0)
+            messages(opening ? "Failed to open file for writing panorama"
+                             : "Failed to write panorama");
+        else
+            messages(opening ? "Failed to open file for writing thumbnail"
+                             : "Failed to write thumbnail");
         return 0;
+    }
+    if (thumbnail != 0 && !sampled) {
+        messages(
+            "Currently it is only possible to create thumbnails\nfrom JPEG images that have a "
+            "width and height which is a\nmultiple of 16.");
     }
     return 1;
 }

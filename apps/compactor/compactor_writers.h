@@ -19,9 +19,10 @@
 class CDIB;
 
 // Writes `dib` as `codec` (CompressionCodec number) at `quality` (0..100) to `outputName`;
-// with `thumbnail` (codec 0 only) and once the panorama is written, also the thumbnail
-// panorama beside it: at the path of the file written (the file a symbolic link names) +
-// "Thumbnail", with that file's permissions.
+// with `thumbnail` (codec 0 only), also the thumbnail panorama beside it: at the path of the
+// file written (the file a symbolic link names) + "Thumbnail", with that file's permissions.
+// The panorama and its thumbnail are saved together (platform::SaveFilesSafely): neither is
+// replaced unless both are written, so on failure both are as they were.
 // Returns 1 written, 0 failed. Codecs 1 to 4 change `dib` (compressed or converted) before
 // saving it; on failure `dib` may hold the changed picture.
 int WriteCompressedOutput(CDIB& dib, int codec, int quality, const std::string& outputName,

@@ -1,11 +1,10 @@
 #include "apps/cubestitch/panorama_saver.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "bitmap/cdib.h"
 #include "platform/message_box.h"
-#include "platform/safe_save.h"
+#include "platform/private_folder.h"
 
 namespace cubestitch {
 
@@ -13,18 +12,33 @@ platform::SuiteProgramRun RunCompactor(const std::vector<std::string>& arguments
     return platform::RunSuiteProgram("compactor", arguments);
 }
 
+namespace {
+
+// Writes `panorama` into a private folder beside `target` and has the compressor turn it into
+// the panorama file at `target`; the folder is gone when this returns. Nothing when the bitmap
+// could not be written (none is when the target cannot be saved: a device, a FIFO, a file the
+// user may not write).
+std::optional<platform::SuiteProgramRun> CompressInPrivateFolder(
+    const CDIB& panorama, const std::string& target, const CompressorRunner& runCompressor) {
+    const platform::PrivateFolderBeside folder(target);
+    const std::string bitmapPath = folder.Path() + "/panorama.bmp";
+    if (folder.Path().empty() || panorama.Save(bitmapPath) == 0)
+        return std::nullopt;
+    return runCompressor({bitmapPath, target});
+}
+
+}  // namespace
+
 SaveOutcome SavePanoramaThroughCompressor(const CDIB& panorama, const std::string& target,
                                           const CompressorRunner& runCompressor,
                                           const AskUser& ask) {
-    // Empty when the target cannot be saved (a device, a FIFO, a file the user may not write).
-    const std::string bitmapPath = platform::TemporaryPathBeside(target, ".bmp");
-    if (bitmapPath.empty() || panorama.Save(bitmapPath) == 0) {
+    const std::optional<platform::SuiteProgramRun> compressed =
+        CompressInPrivateFolder(panorama, target, runCompressor);
+    if (!compressed) {
         ask("Failed to save file", platform::MB_OK);
         return SaveOutcome::WriteFailed;
     }
-    const platform::SuiteProgramRun run = runCompressor({bitmapPath, target});
-    std::error_code ignored;
-    std::filesystem::remove(bitmapPath, ignored);
+    const platform::SuiteProgramRun& run = *compressed;
     if (!run.started) {
         ask("Failed to find Compactor.exe", platform::MB_OK);
         return SaveOutcome::CompressorMissing;

@@ -1,7 +1,7 @@
 #pragma once
-// Saving the seamed panorama: the bitmap is written to a temporary bitmap file beside the
-// target, and the suite's compressor (`compactor`, found beside this program first, then on
-// PATH) turns it into the panorama file at the target. The temporary file is removed
+// Saving the seamed panorama: the bitmap is written to a temporary bitmap file in a private
+// folder beside the target, and the suite's compressor (`compactor`, found beside this program
+// first, then on PATH) turns it into the panorama file at the target. The folder is removed
 // afterwards, so the target is only ever replaced by a finished panorama: a failed save keeps
 // what was there. User-interface thread; blocks while the compressor runs (no time limit).
 
@@ -32,9 +32,10 @@ enum class SaveOutcome {
 };
 
 // Saves `panorama` at `target` as described at the top; every outcome but Saved is told to
-// the user through `ask` with its message. The bitmap is written in the target's folder under a
-// short hidden name (platform::TemporaryPathBeside with ".bmp"), which the next save of the
-// target removes should this process end before it could.
+// the user through `ask` with its message. The bitmap is written in a private folder of the
+// caller's beside the target (platform/private_folder.h), which no other user can read or
+// change before the compressor reads it and which goes whatever happens (the next save of the
+// target removes it should this process be killed first).
 SaveOutcome SavePanoramaThroughCompressor(const CDIB& panorama, const std::string& target,
                                           const CompressorRunner& runCompressor,
                                           const AskUser& ask);

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "apps/cube_seam/cube_assembly.h"
 #include "platform/picture_limits.h"
-#include "platform/safe_save.h"
+#include "platform/private_folder.h"
 #include "plugin/scenegrab/compactor_handoff.h"
 #include "plugin/scenegrab/controllers.h"
 #include "plugin/scenegrab/module_state.h"
@@ -59,19 +58,21 @@ std::unique_ptr<CDIB> MakePicture(int width, int height) {
     return picture;
 }
 
-// Writes `panorama` as a bitmap beside `target` and has Compactor turn it into the panorama
-// file at `target`. The bitmap is removed whatever happened, so `target` is either what it was
-// or a whole new panorama file. True when Compactor made it; each failure has been shown.
+// Writes `panorama` as a bitmap in a private folder beside `target` and has Compactor turn it
+// into the panorama file at `target`. The folder goes, with the bitmap, whatever happened, so
+// `target` is either what it was or a whole new panorama file, and no other user can change the
+// bitmap before Compactor reads it. True when Compactor made it; each failure has been shown.
 bool WritePanoramaFile(const CDIB& panorama, const std::string& target) {
-    const std::string bitmap = platform::TemporaryPathBeside(target, ".bmp");
-    bool compressed = false;
-    if (panorama.Save(bitmap) == 0)
+    std::optional<CompactorResult> result;
+    {
+        const platform::PrivateFolderBeside folder(target);
+        const std::string bitmap = folder.Path() + "/panorama.bmp";
+        if (!folder.Path().empty() && panorama.Save(bitmap) != 0)
+            result = RunCompactor(bitmap, target);
+    }
+    if (!result)
         ShowMessage(kCannotOpenOutput);
-    else
-        compressed = RunCompactor(bitmap, target) == CompactorResult::Compressed;
-    std::error_code ignored;
-    std::filesystem::remove(bitmap, ignored);
-    return compressed;
+    return result == CompactorResult::Compressed;
 }
 
 // Refuses a write, telling the user once per frame.

@@ -1,11 +1,12 @@
 #pragma once
 // The animation saver: collects each group of six rendered frames as six cube faces (front,
 // right, back, left, top, bottom in render order), assembles them into one equirectangular
-// panorama, writes it as a 24-bit bitmap to a temporary file beside the output name and has
-// Compactor turn that file into the panorama file at the output name; the temporary file is
-// removed whatever happens, and a panorama file already there is replaced only by a whole new
-// one. A single panorama is shown in the viewer window unless the options suppress it. Host
-// thread only; each saver instance has its own SaverData.
+// panorama, writes it as a 24-bit bitmap to a temporary file in a private folder beside the
+// output name (platform/private_folder.h) and has Compactor turn that file into the panorama
+// file at the output name; the folder is removed whatever happens, and a panorama file
+// already there is replaced only by a whole new one. A single panorama is shown in the viewer
+// window unless the options suppress it. Host thread only; each saver instance has its own
+// SaverData.
 //
 // Failures never end the host process: the message is shown, the frame or panorama is
 // dropped and the callback's result tells the host. A face or panorama over the suite's

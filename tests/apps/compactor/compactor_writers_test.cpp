@@ -112,7 +112,7 @@ TEST_F(WritersTest, FilesWrittenAndTheMessages) {
     const Case cases[] = {
         {"not a multiple of 4", jpeg, 102, 50, 1, "", 0, {"Failed to create panorama"}, 0, 0},
         {"thumbnail refused", jpeg, 68, 64, 1, "", 1, {notMultiple}, 1, 0},
-        {"thumbnail too thin", jpeg, 32, 16, 1, "", 0, {"Failed to create thumbnail"}, 1, 0},
+        {"thumbnail too thin", jpeg, 32, 16, 1, "", 0, {"Failed to create thumbnail"}, 0, 0},
         {"no thumbnail asked", jpeg, 68, 64, 0, "", 1, {}, 1, 0},
         {"with thumbnail", jpeg, 256, 128, 1, "", 1, {}, 1, 1},
         {"folder missing", jpeg, 64, 64, 1, "missing/", 0, {noFile}, 0, 0},

@@ -208,12 +208,14 @@ TEST_F(SeamFrameTest, SavingKeepsTheUnsavedFlagUnlessTheFileWasWritten) {
         EXPECT_EQ(frame_->IsModified(), !c.saved) << c.name;
         EXPECT_EQ(Texts(), c.messages) << c.name;
         if (!compressorRuns_.empty()) {
-            // The compressor reads a bitmap beside the target and writes the target.
+            // The compressor reads a bitmap in a folder beside the target, gone afterwards, and
+            // writes the target.
             ASSERT_EQ(compressorRuns_[0].size(), 2u);
-            EXPECT_EQ(std::filesystem::path(compressorRuns_[0][0]).parent_path(),
-                      std::filesystem::path(c.target).parent_path());
+            const std::filesystem::path folder =
+                std::filesystem::path(compressorRuns_[0][0]).parent_path();
+            EXPECT_EQ(folder.parent_path(), std::filesystem::path(c.target).parent_path());
             EXPECT_EQ(compressorRuns_[0][1], c.target);
-            EXPECT_FALSE(std::filesystem::exists(compressorRuns_[0][0])) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(folder)) << c.name;
         }
     }
 }
