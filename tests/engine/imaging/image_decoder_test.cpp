@@ -1,5 +1,7 @@
 #include "engine/imaging/image_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/imaging/load_error.h"
 #include "platform/codec/codec_fourcc.h"
 #include "platform/display_depth.h"
+#include "tests/bitmap/bmp_builder.h"
 #include "tests/engine/imaging/test_bitmaps.h"
 #include "tests/platform/codec/ffmpeg_test_encoder.h"
 
@@ -103,6 +106,22 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
         {"16 bits with masks cut short",
          MakeRecord(MakeHeader(4, 4, 16, 3), std::vector<std::uint8_t>(8), {}, false)},
         {"pixels one byte short", withHeader(MakeHeader(4, 4, 24), 47, true)},
+        {"pixels one byte short of the stated offset",
+         [] {
+             std::vector<std::uint8_t> file =
+                 MakeRecord(MakeHeader(4, 4, 24), {}, std::vector<std::uint8_t>(49, 0), true);
+             file[10] = 14 + 40 + 2;
+             return file;
+         }()},
+        {"32-bit masks not contiguous", MakeRecord(
+                                            MakeHeader(4, 4, 32, 3),
+                                            [] {
+                                                std::vector<std::uint8_t> masks;
+                                                for (std::uint32_t mask : {0xFF00FFU, 0xFF00U, 0U})
+                                                    Append32(masks, mask);
+                                                return masks;
+                                            }(),
+                                            rows, false)},
         {"huge width", withHeader(MakeHeader(INT_MAX, 1, 32), 64)},
         {"huge height", withHeader(MakeHeader(4, INT_MAX, 32), 64)},
         {"width times height overflows", withHeader(MakeHeader(1 << 30, 1 << 30, 32), 64)},
@@ -110,6 +129,185 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FailureText(c.record), "Unsupported file fomat") << c.name;
+}
+
+// A `side` x `side` bitmap file, its bottom half green, white, its top half red, blue, each as
+// `spec` lays pixels out: `colour` gives a pixel's bytes for full (1) or no (0) red, green and
+// blue.
+template <typename Colour>
+std::vector<std::uint8_t> FourColours(BmpSpec spec, Colour colour, int side = 2) {
+    spec.width = side;
+    spec.height = spec.height < 0 ? -side : side;
+    const auto row = [&](const std::vector<std::uint8_t>& left,
+                         const std::vector<std::uint8_t>& right) {
+        std::vector<std::uint8_t> bytes;
+        for (int x = 0; x < side; ++x)
+            bytes.insert(bytes.end(), (x < side / 2 ? left : right).begin(),
+                         (x < side / 2 ? left : right).end());
+        bytes.resize((bytes.size() + 3) / 4 * 4);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> bottom = row(colour(0, 1, 0), colour(1, 1, 1));
+    const std::vector<std::uint8_t> top = row(colour(1, 0, 0), colour(0, 0, 1));
+    for (int y = 0; y < side; ++y) {
+        const bool upper = (y >= side / 2) != (spec.height < 0);
+        spec.pixels.insert(spec.pixels.end(), (upper ? top : bottom).begin(),
+                           (upper ? top : bottom).end());
+    }
+    const std::string file = BuildBmp(spec);
+    return {file.begin(), file.end()};
+}
+
+// Pixel bytes for full (1) or no (0) red, green and blue: 24-bit, and a word of `bits` whose
+// channels are `masks` (red, green, blue).
+std::vector<std::uint8_t> Bgr(bool r, bool g, bool b) {
+    return {static_cast<std::uint8_t>(b ? 255 : 0), static_cast<std::uint8_t>(g ? 255 : 0),
+            static_cast<std::uint8_t>(r ? 255 : 0)};
+}
+auto Masked(int bits, std::array<std::uint32_t, 3> masks) {
+    return [bits, masks](bool r, bool g, bool b) {
+        const std::uint32_t word = (r ? masks[0] : 0) | (g ? masks[1] : 0) | (b ? masks[2] : 0);
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < bits / 8; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        return bytes;
+    };
+}
+
+BmpSpec BitFields(std::uint16_t bits, std::vector<std::uint32_t> masks) {
+    BmpSpec spec;
+    spec.height = 2;
+    spec.bitCount = bits;
+    spec.compression = 3;
+    spec.masks = std::move(masks);
+    return spec;
+}
+
+// Valid bitmaps are read by the layout they state: their pixels from the file header's offset
+// when it lies behind the headers and the table, bit fields by their masks. Read whole and
+// streamed, at 24 bits.
+TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
+    platform::OverrideDisplayDepth(24);
+    const auto bgr = Bgr;
+    const auto masked = Masked;
+    const auto index = [](bool r, bool g, bool b) {  // into the table below
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(r * 4 + g * 2 + b)};
+    };
+    std::vector<std::uint8_t> table(300 * 4, 0x77);  // entries 0-7: the eight full colours
+    for (std::uint8_t i = 0; i < 8; ++i) {
+        table[4 * i] = i & 1 ? 255 : 0;
+        table[4 * i + 1] = i & 2 ? 255 : 0;
+        table[4 * i + 2] = i & 4 ? 255 : 0;
+    }
+    const auto spec = [](std::uint16_t bits, std::vector<std::uint8_t> colours,
+                         std::uint32_t used = 0, std::vector<std::uint32_t> masks = {},
+                         std::int32_t height = 2) {
+        BmpSpec s;
+        s.height = height;
+        s.bitCount = bits;
+        s.colorTable = std::move(colours);
+        s.colorsUsed = used;
+        s.compression = masks.empty() ? 0 : 3;
+        s.masks = std::move(masks);
+        return s;
+    };
+    const std::vector<std::uint8_t> table256(table.begin(), table.begin() + 1024);
+    std::vector<std::uint8_t> spare = table256;
+    spare.resize(1024 + 16, 0x66);
+    BmpSpec offsetBeforeTheTable = spec(24, {});
+    offsetBeforeTheTable.pixelOffset = 20;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        std::array<int, 3> full;  // each channel's full value: blue, green, red
+    } cases[] = {
+        {"24 bits with a colour table", FourColours(spec(24, table256, 256), bgr), {255, 255, 255}},
+        {"top-down, with a colour table",
+         FourColours(spec(24, table256, 256, {}, -2), bgr),
+         {255, 255, 255}},
+        {"5-6-5 with a colour table",
+         FourColours(spec(16, table256, 256, {0xF800, 0x07E0, 0x001F}),
+                     masked(16, {0xF800, 0x07E0, 0x001F})),
+         {248, 252, 248}},
+        {"8 bits with 300 colours", FourColours(spec(8, table, 300), index), {255, 255, 255}},
+        {"8 bits with spare bytes before the pixels",
+         FourColours(spec(8, spare), index),
+         {255, 255, 255}},
+        {"an offset before the table's end keeps the pixels behind it",
+         FourColours(offsetBeforeTheTable, bgr),
+         {255, 255, 255}},
+        {"5-5-5 bit fields",
+         FourColours(spec(16, {}, 0, {0x7C00, 0x03E0, 0x001F}),
+                     masked(16, {0x7C00, 0x03E0, 0x001F})),
+         {248, 248, 248}},
+        {"32 bits, red in the low byte",
+         FourColours(spec(32, {}, 0, {0xFF, 0xFF00, 0xFF0000}),
+                     masked(32, {0xFF, 0xFF00, 0xFF0000})),
+         {255, 255, 255}},
+        {"32 bits, 10-10-10",
+         FourColours(spec(32, {}, 0, {0x3FF00000, 0xFFC00, 0x3FF}),
+                     masked(32, {0x3FF00000, 0xFFC00, 0x3FF})),
+         {255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const std::span<const std::uint8_t> file(c.file);
+        const RecordReader read = [file](std::uint64_t at, std::span<std::uint8_t> into) {
+            if (at > file.size() || into.size() > file.size() - at)
+                return false;
+            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), into.size(), into.begin());
+            return true;
+        };
+        const GlobalDib pictures[] = {DecompressImage(c.file),
+                                      *DecompressBitmapStream(file.first(54), file.size(), read)};
+        for (const GlobalDib& picture : pictures) {
+            // Blue, green, red of pixel x of row r (bottom-up), through the colours at 8 bits.
+            const auto at = [&picture](std::size_t r, std::size_t x) {
+                const platform::BitmapInfoHeader header = picture.Header();
+                const std::size_t stride = platform::DibRowStride(2, header.biBitCount);
+                const std::uint8_t* row = picture.Pixels() + r * stride;
+                const std::uint8_t* p =
+                    header.biBitCount == 8 ? picture.Colours() + 4 * row[x] : row + 3 * x;
+                return std::array<int, 3>{p[0], p[1], p[2]};
+            };
+            const auto [b, g, r] = c.full;
+            using Bgr = std::array<int, 3>;
+            EXPECT_EQ(at(0, 0), (Bgr{0, g, 0})) << c.name;
+            EXPECT_EQ(at(0, 1), (Bgr{b, g, r})) << c.name;
+            EXPECT_EQ(at(1, 0), (Bgr{0, 0, r})) << c.name;
+            EXPECT_EQ(at(1, 1), (Bgr{b, 0, 0})) << c.name;
+        }
+    }
+}
+
+// Bit fields make, at every display depth, the picture of the same colours stored plainly.
+TEST_F(ImageDecoder, BitFieldsDecodeAsTheirPlainPictureAtEveryDepth) {
+    BmpSpec plain24;
+    plain24.height = 2;
+    BmpSpec plain16 = plain24;
+    plain16.bitCount = 16;  // 5-5-5
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> masked;
+        std::vector<std::uint8_t> plain;
+    } cases[] = {
+        {"32 bits, red in the low byte",
+         FourColours(BitFields(32, {0xFF, 0xFF00, 0xFF0000}), Masked(32, {0xFF, 0xFF00, 0xFF0000}),
+                     4),
+         FourColours(plain24, Bgr, 4)},
+        {"5-5-5 bit fields",
+         FourColours(BitFields(16, {0x7C00, 0x03E0, 0x001F}), Masked(16, {0x7C00, 0x03E0, 0x001F}),
+                     4),
+         FourColours(plain16, Masked(16, {0x7C00, 0x03E0, 0x001F}), 4)},
+    };
+    for (const auto& c : cases) {
+        for (const int depth : {8, 15, 16, 24}) {
+            platform::OverrideDisplayDepth(depth);
+            const GlobalDib masked = DecompressImage(c.masked);
+            const GlobalDib plain = DecompressImage(c.plain);
+            EXPECT_TRUE(std::ranges::equal(masked.Bytes(), plain.Bytes()))
+                << c.name << " at " << depth;
+        }
+    }
 }
 
 // 32 x 16 picture: left half orange, right half teal; top-down packed rows for the encoders.
@@ -182,11 +380,13 @@ TEST_F(ImageDecoder, CodecFailureNamesTheCode) {
         {"abcd", "File decompression failed; Codec: abcd"},
         {"cvid", "File decompression failed; Codec: cvid"},
         {"IV41", "File decompression failed; Codec: IV41"},
+        {"\1\0\0\0", "File decompression failed; Codec: 1"},  // run-length, 8 bits
+        {"\2\0\0\0", "File decompression failed; Codec: 2"},  // run-length, 4 bits
     };
     for (const auto& c : cases) {
         platform::BitmapInfoHeader header = MakeHeader(16, 16, 24);
         std::memcpy(&header.biCompression, c.fourcc, 4);
-        EXPECT_EQ(FailureText(MakeRecord(header, {}, garbage, false)), c.text);
+        EXPECT_EQ(FailureText(MakeRecord(header, {}, garbage, true)), c.text);
     }
 }
 
