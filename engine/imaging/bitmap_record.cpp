@@ -270,7 +270,12 @@ GlobalDib DecodeBitmapRecord(const platform::BitmapInfoHeader& header, std::uint
     const std::size_t stride = platform::DibRowStride(header.biWidth, header.biBitCount);
     const std::uint64_t pixelsAt =
         RecordPixelStart(bodyOffset, tableBytes, statedOffset, recordSize);
-    if (pixelsAt > recordSize || (recordSize - pixelsAt) / stride < rows)
+    // A file whose 8-bit pixels start inside the full colour table that the viewer reads holds
+    // fewer than 256 colours: refused rather than shown from the wrong bytes.
+    const std::uint64_t tableAt = bodyOffset + platform::kInfoHeaderSize;
+    const bool shortTable =
+        header.biBitCount == 8 && statedOffset >= tableAt && statedOffset < tableAt + tableBytes;
+    if (shortTable || pixelsAt > recordSize || (recordSize - pixelsAt) / stride < rows)
         throw LoadError(kUnsupportedFormat);
     const auto refuseOverCeiling = [rows](const platform::BitmapInfoHeader& picture) {
         if (!platform::PictureBlockBytes(picture.biWidth, static_cast<std::int64_t>(rows),

@@ -24,7 +24,8 @@ std::uint64_t RecordPixelStart(std::uint64_t bodyOffset, std::uint64_t tableByte
 // their masks (any three contiguous ones). The result is what DecompressImage gives for the
 // whole record: bottom-up, converted as ConvertToDisplayDepth converts, owned by the caller.
 // Throws LoadError with DecompressImage's texts ("Unsupported file fomat" for a header that does
-// not fit the record, masks that are not contiguous and a read that fails; "Insufficient system
+// not fit the record, masks that are not contiguous, an 8-bit file whose pixel offset lies
+// inside the 256 colours and a read that fails; "Insufficient system
 // memory" for a picture over the ceiling, refused before anything is read, or memory that
 // cannot be had).
 GlobalDib DecodeBitmapRecord(const platform::BitmapInfoHeader& header, std::uint64_t bodyOffset,

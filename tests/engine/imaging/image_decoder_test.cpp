@@ -113,6 +113,13 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
              file[10] = 14 + 40 + 2;
              return file;
          }()},
+        {"8 bits with 16 colours, followed by bytes enough for 256",
+         [] {
+             std::vector<std::uint8_t> file =
+                 MakeRecord(MakeHeader(4, 4, 8), {}, std::vector<std::uint8_t>(1024 + 16), true);
+             file[10] = 14 + 40 + 64;
+             return file;
+         }()},
         {"32-bit masks not contiguous", MakeRecord(
                                             MakeHeader(4, 4, 32, 3),
                                             [] {
