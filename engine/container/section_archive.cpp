@@ -146,8 +146,8 @@ std::size_t DropLaterDuplicates(std::uint8_t* block, std::size_t size) {
     const std::span<const std::uint8_t> old(block, size);
     const ContainerHeader header = *ReadContainerHeader(old);
     // Each name with its entry's place, sorted: an entry whose name the one before it in this
-    // order has is a later one. (Flat lists, not a tree of a node an entry, so that the check
-    // leaves no scattered memory behind.)
+    // order has is a later one. (Flat lists rather than a tree with a node for each entry, so
+    // that the check leaves no heap scattered behind.)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> names(header.sectionCount);
     for (std::uint32_t i = 0; i < header.sectionCount; ++i) {
         std::memcpy(&names[i].first, ReadSectionEntry(old, i)->name.data(), 4);
