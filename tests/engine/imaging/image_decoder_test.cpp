@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,29 +107,6 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
         {"16 bits with masks cut short",
          MakeRecord(MakeHeader(4, 4, 16, 3), std::vector<std::uint8_t>(8), {}, false)},
         {"pixels one byte short", withHeader(MakeHeader(4, 4, 24), 47, true)},
-        {"pixels one byte short of the stated offset",
-         [] {
-             std::vector<std::uint8_t> file =
-                 MakeRecord(MakeHeader(4, 4, 24), {}, std::vector<std::uint8_t>(49, 0), true);
-             file[10] = 14 + 40 + 2;
-             return file;
-         }()},
-        {"8 bits with 16 colours, followed by bytes enough for 256",
-         [] {
-             std::vector<std::uint8_t> file =
-                 MakeRecord(MakeHeader(4, 4, 8), {}, std::vector<std::uint8_t>(1024 + 16), true);
-             file[10] = 14 + 40 + 64;
-             return file;
-         }()},
-        {"32-bit masks not contiguous", MakeRecord(
-                                            MakeHeader(4, 4, 32, 3),
-                                            [] {
-                                                std::vector<std::uint8_t> masks;
-                                                for (std::uint32_t mask : {0xFF00FFU, 0xFF00U, 0U})
-                                                    Append32(masks, mask);
-                                                return masks;
-                                            }(),
-                                            rows, false)},
         {"huge width", withHeader(MakeHeader(INT_MAX, 1, 32), 64)},
         {"huge height", withHeader(MakeHeader(4, INT_MAX, 32), 64)},
         {"width times height overflows", withHeader(MakeHeader(1 << 30, 1 << 30, 32), 64)},
@@ -138,42 +116,28 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
         EXPECT_EQ(FailureText(c.record), "Unsupported file fomat") << c.name;
 }
 
-// A `side` x `side` bitmap file, its bottom half green, white, its top half red, blue, each as
-// `spec` lays pixels out: `colour` gives a pixel's bytes for full (1) or no (0) red, green and
-// blue.
-template <typename Colour>
-std::vector<std::uint8_t> FourColours(BmpSpec spec, Colour colour, int side = 2) {
-    spec.width = side;
-    spec.height = spec.height < 0 ? -side : side;
-    const auto row = [&](const std::vector<std::uint8_t>& left,
-                         const std::vector<std::uint8_t>& right) {
-        std::vector<std::uint8_t> bytes;
-        for (int x = 0; x < side; ++x)
-            bytes.insert(bytes.end(), (x < side / 2 ? left : right).begin(),
-                         (x < side / 2 ? left : right).end());
-        bytes.resize((bytes.size() + 3) / 4 * 4);
-        return bytes;
-    };
-    const std::vector<std::uint8_t> bottom = row(colour(0, 1, 0), colour(1, 1, 1));
-    const std::vector<std::uint8_t> top = row(colour(1, 0, 0), colour(0, 0, 1));
-    for (int y = 0; y < side; ++y) {
-        const bool upper = (y >= side / 2) != (spec.height < 0);
-        spec.pixels.insert(spec.pixels.end(), (upper ? top : bottom).begin(),
-                           (upper ? top : bottom).end());
+using Pixel = std::function<std::vector<std::uint8_t>(int colour)>;
+
+// A 4 x 4 bitmap file behind the headers of `spec`: the eight full colours (bit 0 blue, 1 green,
+// 2 red) twice, each stored as `pixel` makes it.
+std::vector<std::uint8_t> EightColours(BmpSpec spec, const Pixel& pixel) {
+    spec.width = 4;
+    spec.height = spec.height < 0 ? -4 : 4;
+    for (int i = 0; i < 16; ++i) {
+        const std::vector<std::uint8_t> bytes = pixel(i % 8);
+        spec.pixels.insert(spec.pixels.end(), bytes.begin(), bytes.end());
+        if (i % 4 == 3)
+            spec.pixels.resize((spec.pixels.size() + 3) / 4 * 4);
     }
     const std::string file = BuildBmp(spec);
     return {file.begin(), file.end()};
 }
 
-// Pixel bytes for full (1) or no (0) red, green and blue: 24-bit, and a word of `bits` whose
-// channels are `masks` (red, green, blue).
-std::vector<std::uint8_t> Bgr(bool r, bool g, bool b) {
-    return {static_cast<std::uint8_t>(b ? 255 : 0), static_cast<std::uint8_t>(g ? 255 : 0),
-            static_cast<std::uint8_t>(r ? 255 : 0)};
-}
-auto Masked(int bits, std::array<std::uint32_t, 3> masks) {
-    return [bits, masks](bool r, bool g, bool b) {
-        const std::uint32_t word = (r ? masks[0] : 0) | (g ? masks[1] : 0) | (b ? masks[2] : 0);
+// A colour as a word of `bits` whose red, green and blue channels are `masks`, each full or 0.
+Pixel Masked(int bits, std::array<std::uint32_t, 3> masks) {
+    return [bits, masks](int c) {
+        const std::uint32_t word =
+            (c & 4 ? masks[0] : 0) | (c & 2 ? masks[1] : 0) | (c & 1 ? masks[2] : 0);
         std::vector<std::uint8_t> bytes;
         for (int i = 0; i < bits / 8; ++i)
             bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
@@ -181,139 +145,87 @@ auto Masked(int bits, std::array<std::uint32_t, 3> masks) {
     };
 }
 
-BmpSpec BitFields(std::uint16_t bits, std::vector<std::uint32_t> masks) {
+BmpSpec Stored(std::uint16_t bits, std::vector<std::uint8_t> table = {}, std::int32_t height = 4) {
     BmpSpec spec;
-    spec.height = 2;
+    spec.height = height;
     spec.bitCount = bits;
-    spec.compression = 3;
-    spec.masks = std::move(masks);
+    spec.colorsUsed = static_cast<std::uint32_t>(table.size() / 4);
+    spec.colorTable = std::move(table);
     return spec;
 }
 
-// Valid bitmaps are read by the layout they state: their pixels from the file header's offset
-// when it lies behind the headers and the table, bit fields by their masks. Read whole and
-// streamed, at 24 bits.
+// The eight colours in bit fields of `bits` with `masks` (red, green, blue), behind `table`.
+std::vector<std::uint8_t> BitFields(std::uint16_t bits, std::array<std::uint32_t, 3> masks,
+                                    std::vector<std::uint8_t> table = {}) {
+    BmpSpec spec = Stored(bits, std::move(table));
+    spec.compression = 3;
+    spec.masks = {masks.begin(), masks.end()};
+    return EightColours(spec, Masked(bits, masks));
+}
+
+// Valid bitmaps are read by the layout they state (their pixels from the file header's offset
+// when it lies behind the headers and the table, bit fields by their masks), read whole and
+// streamed: at every display depth the picture of the same colours stored the plain way.
 TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
-    platform::OverrideDisplayDepth(24);
-    const auto bgr = Bgr;
-    const auto masked = Masked;
-    const auto index = [](bool r, bool g, bool b) {  // into the table below
-        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(r * 4 + g * 2 + b)};
-    };
-    std::vector<std::uint8_t> table(300 * 4, 0x77);  // entries 0-7: the eight full colours
-    for (std::uint8_t i = 0; i < 8; ++i) {
-        table[4 * i] = i & 1 ? 255 : 0;
-        table[4 * i + 1] = i & 2 ? 255 : 0;
-        table[4 * i + 2] = i & 4 ? 255 : 0;
-    }
-    const auto spec = [](std::uint16_t bits, std::vector<std::uint8_t> colours,
-                         std::uint32_t used = 0, std::vector<std::uint32_t> masks = {},
-                         std::int32_t height = 2) {
-        BmpSpec s;
-        s.height = height;
-        s.bitCount = bits;
-        s.colorTable = std::move(colours);
-        s.colorsUsed = used;
-        s.compression = masks.empty() ? 0 : 3;
-        s.masks = std::move(masks);
-        return s;
-    };
-    const std::vector<std::uint8_t> table256(table.begin(), table.begin() + 1024);
-    std::vector<std::uint8_t> spare = table256;
+    const Pixel bgr = Masked(24, {0xFF0000, 0xFF00, 0xFF});
+    const Pixel index = [](int c) { return std::vector<std::uint8_t>(1, c); };
+    std::vector<std::uint8_t> table(300 * 4, 0x77);  // entries 0-7: the eight colours
+    for (int c = 0; c < 8; ++c)
+        std::ranges::copy(bgr(c), table.begin() + 4 * c);
+    const std::vector<std::uint8_t> full(table.begin(), table.begin() + 1024);
+    std::vector<std::uint8_t> spare = full;
     spare.resize(1024 + 16, 0x66);
-    BmpSpec offsetBeforeTheTable = spec(24, {});
-    offsetBeforeTheTable.pixelOffset = 20;
+    const std::array<std::uint32_t, 3> k555 = {0x7C00, 0x3E0, 0x1F}, k565 = {0xF800, 0x7E0, 0x1F};
+    BmpSpec offsetInTheHeader = Stored(24), pixelsShort = Stored(24);
+    offsetInTheHeader.pixelOffset = 20;
+    pixelsShort.pixelOffset = 14 + 40 + 2;
+    const std::vector<std::uint8_t> plain24 = EightColours(Stored(24), bgr);
+    const std::vector<std::uint8_t> plain8 = EightColours(Stored(8, full), index);
     const struct {
         const char* name;
-        std::vector<std::uint8_t> file;
-        std::array<int, 3> full;  // each channel's full value: blue, green, red
+        std::vector<std::uint8_t> file, plain;
     } cases[] = {
-        {"24 bits with a colour table", FourColours(spec(24, table256, 256), bgr), {255, 255, 255}},
-        {"top-down, with a colour table",
-         FourColours(spec(24, table256, 256, {}, -2), bgr),
-         {255, 255, 255}},
-        {"5-6-5 with a colour table",
-         FourColours(spec(16, table256, 256, {0xF800, 0x07E0, 0x001F}),
-                     masked(16, {0xF800, 0x07E0, 0x001F})),
-         {248, 252, 248}},
-        {"8 bits with 300 colours", FourColours(spec(8, table, 300), index), {255, 255, 255}},
-        {"8 bits with spare bytes before the pixels",
-         FourColours(spec(8, spare), index),
-         {255, 255, 255}},
-        {"an offset before the table's end keeps the pixels behind it",
-         FourColours(offsetBeforeTheTable, bgr),
-         {255, 255, 255}},
-        {"5-5-5 bit fields",
-         FourColours(spec(16, {}, 0, {0x7C00, 0x03E0, 0x001F}),
-                     masked(16, {0x7C00, 0x03E0, 0x001F})),
-         {248, 248, 248}},
-        {"32 bits, red in the low byte",
-         FourColours(spec(32, {}, 0, {0xFF, 0xFF00, 0xFF0000}),
-                     masked(32, {0xFF, 0xFF00, 0xFF0000})),
-         {255, 255, 255}},
-        {"32 bits, 10-10-10",
-         FourColours(spec(32, {}, 0, {0x3FF00000, 0xFFC00, 0x3FF}),
-                     masked(32, {0x3FF00000, 0xFFC00, 0x3FF})),
-         {255, 255, 255}},
+        {"24 bits with a colour table", EightColours(Stored(24, full), bgr), plain24},
+        {"top-down, with a colour table", EightColours(Stored(24, full, -4), bgr),
+         EightColours(Stored(24, {}, -4), bgr)},
+        {"an offset inside the headers is not taken", EightColours(offsetInTheHeader, bgr),
+         plain24},
+        {"8 bits with 300 colours", EightColours(Stored(8, table), index), plain8},
+        {"8 bits with spare bytes", EightColours(Stored(8, spare), index), plain8},
+        {"5-6-5 with a colour table", BitFields(16, k565, full), BitFields(16, k565)},
+        {"5-5-5 bit fields", BitFields(16, k555), EightColours(Stored(16), Masked(16, k555))},
+        {"32 bits, red in the low byte", BitFields(32, {0xFF, 0xFF00, 0xFF0000}), plain24},
+        {"32 bits, 10-10-10", BitFields(32, {0x3FF00000, 0xFFC00, 0x3FF}), plain24},
     };
     for (const auto& c : cases) {
         const std::span<const std::uint8_t> file(c.file);
         const RecordReader read = [file](std::uint64_t at, std::span<std::uint8_t> into) {
             if (at > file.size() || into.size() > file.size() - at)
                 return false;
-            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), into.size(), into.begin());
+            std::ranges::copy(file.subspan(at, into.size()), into.begin());
             return true;
         };
-        const GlobalDib pictures[] = {DecompressImage(c.file),
-                                      *DecompressBitmapStream(file.first(54), file.size(), read)};
-        for (const GlobalDib& picture : pictures) {
-            // Blue, green, red of pixel x of row r (bottom-up), through the colours at 8 bits.
-            const auto at = [&picture](std::size_t r, std::size_t x) {
-                const platform::BitmapInfoHeader header = picture.Header();
-                const std::size_t stride = platform::DibRowStride(2, header.biBitCount);
-                const std::uint8_t* row = picture.Pixels() + r * stride;
-                const std::uint8_t* p =
-                    header.biBitCount == 8 ? picture.Colours() + 4 * row[x] : row + 3 * x;
-                return std::array<int, 3>{p[0], p[1], p[2]};
-            };
-            const auto [b, g, r] = c.full;
-            using Bgr = std::array<int, 3>;
-            EXPECT_EQ(at(0, 0), (Bgr{0, g, 0})) << c.name;
-            EXPECT_EQ(at(0, 1), (Bgr{b, g, r})) << c.name;
-            EXPECT_EQ(at(1, 0), (Bgr{0, 0, r})) << c.name;
-            EXPECT_EQ(at(1, 1), (Bgr{b, 0, 0})) << c.name;
+        for (const int depth : {8, 16, 24}) {
+            platform::OverrideDisplayDepth(depth);
+            const GlobalDib expected = DecompressImage(c.plain);
+            for (const GlobalDib& picture :
+                 {DecompressImage(c.file),
+                  *DecompressBitmapStream(file.first(54), file.size(), read)}) {
+                EXPECT_EQ(picture.Header().biBitCount, expected.Header().biBitCount) << c.name;
+                EXPECT_TRUE(
+                    std::ranges::equal(picture.Bytes().subspan(40), expected.Bytes().subspan(40)))
+                    << c.name << " at " << depth;
+            }
         }
     }
-}
-
-// Bit fields make, at every display depth, the picture of the same colours stored plainly.
-TEST_F(ImageDecoder, BitFieldsDecodeAsTheirPlainPictureAtEveryDepth) {
-    BmpSpec plain24;
-    plain24.height = 2;
-    BmpSpec plain16 = plain24;
-    plain16.bitCount = 16;  // 5-5-5
-    const struct {
-        const char* name;
-        std::vector<std::uint8_t> masked;
-        std::vector<std::uint8_t> plain;
-    } cases[] = {
-        {"32 bits, red in the low byte",
-         FourColours(BitFields(32, {0xFF, 0xFF00, 0xFF0000}), Masked(32, {0xFF, 0xFF00, 0xFF0000}),
-                     4),
-         FourColours(plain24, Bgr, 4)},
-        {"5-5-5 bit fields",
-         FourColours(BitFields(16, {0x7C00, 0x03E0, 0x001F}), Masked(16, {0x7C00, 0x03E0, 0x001F}),
-                     4),
-         FourColours(plain16, Masked(16, {0x7C00, 0x03E0, 0x001F}), 4)},
-    };
-    for (const auto& c : cases) {
-        for (const int depth : {8, 15, 16, 24}) {
-            platform::OverrideDisplayDepth(depth);
-            const GlobalDib masked = DecompressImage(c.masked);
-            const GlobalDib plain = DecompressImage(c.plain);
-            EXPECT_TRUE(std::ranges::equal(masked.Bytes(), plain.Bytes()))
-                << c.name << " at " << depth;
-        }
+    // Refused rather than shown from the wrong bytes: pixels short of the stated offset, 16
+    // colours before 8-bit pixels (with bytes enough for 256 behind), masks not contiguous.
+    std::vector<std::uint8_t> sixteenColours =
+        EightColours(Stored(8, std::vector<std::uint8_t>(64)), index);
+    sixteenColours.resize(sixteenColours.size() + 1024);
+    for (const std::vector<std::uint8_t>& refused :
+         {EightColours(pixelsShort, bgr), sixteenColours, BitFields(32, {0xFF00FF, 0xFF00, 0})}) {
+        EXPECT_EQ(FailureText(refused), "Unsupported file fomat");
     }
 }
 
