@@ -23,9 +23,9 @@
 #include <span>
 #include <string>
 
-#include "bitmap/bitfield_mask.h"
 #include "bitmap/bitmap_block_limits.h"
 #include "bitmap/block_allocation.h"
+#include "platform/bitfield_mask.h"
 #include "platform/dib_header.h"
 
 namespace platform {
@@ -187,7 +187,7 @@ class CDIB {
     bool Contains(int x, int y) const;
     // Reads any uncompressed depth (1 and 4 bits through the palette) for drawing.
     void ReadColor(int x, int y, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b) const;
-    std::array<BitfieldMask, 3> ChannelMasks() const;
+    std::array<platform::BitfieldMask, 3> ChannelMasks() const;
     // Moves every pixel to place(x, y) in a new picture of newWidth x newHeight.
     template <typename Place>
     int Remap(int newWidth, int newHeight, Place place);

@@ -18,7 +18,7 @@ namespace {
 class PixelConverter {
   public:
     PixelConverter(int sourceBits, std::span<const std::uint8_t> colorTable,
-                   std::array<BitfieldMask, 3> sourceMasks, int targetBits)
+                   std::array<platform::BitfieldMask, 3> sourceMasks, int targetBits)
         : sourceBits_(sourceBits), sourceMasks_(sourceMasks), targetBits_(targetBits) {
         if (sourceBits == 8)
             std::memcpy(palette_.data(), colorTable.data(), palette_.size());
@@ -33,8 +33,9 @@ class PixelConverter {
             b = entry[0];
             g = entry[1];
             r = entry[2];
-        } else if (sourceBits_ == 16) {
-            const std::uint32_t word = platform::LoadLe16(source);
+        } else if (sourceBits_ == 16 || sourceBits_ == 32) {
+            const std::uint32_t word =
+                sourceBits_ == 16 ? platform::LoadLe16(source) : platform::LoadLe32(source);
             r = sourceMasks_[0].Expand(word);
             g = sourceMasks_[1].Expand(word);
             b = sourceMasks_[2].Expand(word);
@@ -44,7 +45,8 @@ class PixelConverter {
             r = source[2];
         }
         if (targetBits_ == 16) {
-            const std::uint32_t word = kRed555.Pack(r) | kGreen555.Pack(g) | kBlue555.Pack(b);
+            const std::uint32_t word = platform::kRed555.Pack(r) | platform::kGreen555.Pack(g) |
+                                       platform::kBlue555.Pack(b);
             platform::StoreLe16(target, static_cast<std::uint16_t>(word));
             return;
         }
@@ -58,7 +60,7 @@ class PixelConverter {
   private:
     int sourceBits_;
     std::array<std::uint8_t, 1024> palette_{};
-    std::array<BitfieldMask, 3> sourceMasks_;
+    std::array<platform::BitfieldMask, 3> sourceMasks_;
     int targetBits_;
 };
 

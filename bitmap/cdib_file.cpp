@@ -167,8 +167,9 @@ bool ReadColorTable(BoundedReader& reader, const FileLayout& layout, std::uint8_
     if (layout.masksAt != 0) {
         if (!reader.ReadAt(layout.masksAt, table, 12))
             return false;
-        for (int i = 0; layout.header.biBitCount == 16 && i < 3; ++i) {
-            if (!DescribeBitfieldMask(platform::LoadLe32(table + 4 * i), 16))
+        for (int i = 0; i < 3; ++i) {
+            if (!platform::DescribeBitfieldMask(platform::LoadLe32(table + 4 * i),
+                                                layout.header.biBitCount))
                 return false;
         }
     }

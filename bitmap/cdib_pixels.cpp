@@ -20,15 +20,19 @@ std::uint8_t* CDIB::RowAt(int y) const {
     return m_pBits + static_cast<std::size_t>(m_header.biHeight - 1 - y) * GetStride();
 }
 
-std::array<BitfieldMask, 3> CDIB::ChannelMasks() const {
-    if (m_header.biCompression != kBiBitfields)
-        return {kRed555, kGreen555, kBlue555};
+std::array<platform::BitfieldMask, 3> CDIB::ChannelMasks() const {
+    const int bits = m_header.biBitCount;
+    if (m_header.biCompression != kBiBitfields) {
+        if (bits == 32)
+            return {platform::kRed888, platform::kGreen888, platform::kBlue888};
+        return {platform::kRed555, platform::kGreen555, platform::kBlue555};
+    }
     const std::uint8_t* masks = m_pBMI.get() + kInfoHeaderSize;
-    std::array<BitfieldMask, 3> result{};
+    std::array<platform::BitfieldMask, 3> result{};
     for (int i = 0; i < 3; ++i) {
         // Masks were checked when the block was made; an unusable one reads as an absent channel.
-        result[i] =
-            DescribeBitfieldMask(platform::LoadLe32(masks + 4 * i), 16).value_or(BitfieldMask{});
+        result[i] = platform::DescribeBitfieldMask(platform::LoadLe32(masks + 4 * i), bits)
+                        .value_or(platform::BitfieldMask{});
     }
     return result;
 }
@@ -52,18 +56,20 @@ void CDIB::ReadColor(int x, int y, std::uint8_t* r, std::uint8_t* g, std::uint8_
         case 8:
             fromPalette(row[x]);
             break;
-        case 16: {
-            const std::uint32_t word = platform::LoadLe16(row + 2 * x);
-            const std::array<BitfieldMask, 3> masks = ChannelMasks();
+        case 16:
+        case 32: {
+            const std::uint32_t word =
+                m_header.biBitCount == 16
+                    ? platform::LoadLe16(row + 2 * static_cast<std::size_t>(x))
+                    : platform::LoadLe32(row + 4 * static_cast<std::size_t>(x));
+            const std::array<platform::BitfieldMask, 3> masks = ChannelMasks();
             *r = masks[0].Expand(word);
             *g = masks[1].Expand(word);
             *b = masks[2].Expand(word);
             break;
         }
-        case 24:
-        case 32: {
-            const std::uint8_t* pixel =
-                row + static_cast<std::size_t>(x) * (m_header.biBitCount / 8);
+        case 24: {
+            const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;
             *b = pixel[0];
             *g = pixel[1];
             *r = pixel[2];
@@ -106,20 +112,22 @@ int CDIB::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
             row[x] = static_cast<std::uint8_t>(bestIndex);
             return 1;
         }
-        case 16: {
-            const std::array<BitfieldMask, 3> masks = ChannelMasks();
+        case 16:
+        case 32: {
+            const std::array<platform::BitfieldMask, 3> masks = ChannelMasks();
             const std::uint32_t word = masks[0].Pack(r) | masks[1].Pack(g) | masks[2].Pack(b);
-            platform::StoreLe16(row + 2 * x, static_cast<std::uint16_t>(word));
+            if (bits == 16)
+                platform::StoreLe16(row + 2 * static_cast<std::size_t>(x),
+                                    static_cast<std::uint16_t>(word));
+            else
+                platform::StoreLe32(row + 4 * static_cast<std::size_t>(x), word);
             return 1;
         }
-        case 24:
-        case 32: {
-            std::uint8_t* pixel = row + static_cast<std::size_t>(x) * (bits / 8);
+        case 24: {
+            std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;
             pixel[0] = b;
             pixel[1] = g;
             pixel[2] = r;
-            if (bits == 32)
-                pixel[3] = 0;
             return 1;
         }
         default:

@@ -34,6 +34,19 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The length of the longest start of the UTF-8 text `utf8` of at most `maxBytes` bytes that
+// ends between two characters.
+std::size_t Utf8CutLength(std::string_view utf8, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < utf8.size()) {
+        const std::size_t length = Utf8SequenceLength(utf8, end);
+        if (end + length > maxBytes)
+            break;
+        end += length;
+    }
+    return end;
+}
+
 }  // namespace
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
@@ -78,17 +91,16 @@ std::string StoredTextAfterEdit(std::string_view original, std::string_view show
     return std::string(edited == shown ? original : edited);
 }
 
-std::string_view CutStoredText(std::string_view stored, std::size_t maxBytes) {
-    if (stored.size() <= maxBytes || !IsUtf8(stored))
-        return stored.substr(0, maxBytes);
-    std::size_t end = 0;
-    while (end < stored.size()) {
-        const std::size_t length = Utf8SequenceLength(stored, end);
-        if (end + length > maxBytes)
-            break;
-        end += length;
-    }
-    return stored.substr(0, end);
+std::string CutStoredText(std::string_view stored, std::size_t maxBytes) {
+    if (stored.size() <= maxBytes)
+        return std::string(stored);
+    if (IsUtf8(stored))
+        return std::string(stored.substr(0, Utf8CutLength(stored, maxBytes)));
+    const std::string_view kept = stored.substr(0, maxBytes);
+    if (!IsUtf8(kept))
+        return std::string(kept);
+    const std::string read = Windows1252ToUtf8(kept);
+    return read.substr(0, Utf8CutLength(read, maxBytes));
 }
 
 }  // namespace platform

@@ -33,9 +33,10 @@ std::string StoredTextToUtf8(std::string_view stored);
 std::string StoredTextAfterEdit(std::string_view original, std::string_view shown,
                                 std::string_view edited);
 
-// The longest start of `stored` of at most `maxBytes` bytes that ends on a character boundary
-// of the whole text's reading: a UTF-8 text loses a sequence the limit would cut; a
-// Windows-1252 text is cut at the limit.
-std::string_view CutStoredText(std::string_view stored, std::size_t maxBytes);
+// The start of `stored` in at most `maxBytes` bytes that reads as the same characters as the
+// whole text's start: a UTF-8 text loses a sequence the limit would cut; a Windows-1252 text is
+// cut at the limit, and where the bytes kept would on their own be well-formed UTF-8 (and so
+// read otherwise), the kept characters come in UTF-8 instead, as many whole ones as fit.
+std::string CutStoredText(std::string_view stored, std::size_t maxBytes);
 
 }  // namespace platform

@@ -51,5 +51,6 @@ void WriteSectionEntry(std::uint8_t* out, const SectionEntry& entry);
 
 // True when `block` is a container that can be edited safely: magic "HVXK", total size equal to
 // the block's size, the table inside it, every section's data behind the table and inside the
-// block, and no two sections overlapping. Any thread.
+// block, and no two sections overlapping. Any thread. Throws std::bad_alloc when the list of
+// its entries that the check sorts cannot be allocated.
 bool IsEditableContainer(std::span<const std::uint8_t> block);

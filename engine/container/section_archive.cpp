@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <set>
 
 #include "platform/files.h"
 #include "platform/guarded.h"
@@ -53,52 +52,66 @@ ByteBlock SingleSectionContainer(const SectionName& name, std::span<const std::u
     return block;
 }
 
-// Removes entry `index` of the container in the first `size` bytes of `block`, in place: the
-// other entries keep their order, lose 16 bytes of offset for the shorter table and, when their
-// data lay behind the removed data, the removed size too; the bytes no section covers become 0.
-// Gives the container's new size. Throws std::bad_alloc, with the block unchanged, when the list
-// of the entries it keeps cannot be allocated.
-std::size_t RemoveEntryInPlace(std::uint8_t* block, std::size_t size, std::size_t index) {
-    const std::span<const std::uint8_t> old(block, size);
-    const ContainerHeader header = *ReadContainerHeader(old);
-    const SectionEntry removed = *ReadSectionEntry(old, index);
-    const std::uint32_t total =
-        header.totalSize - removed.size - static_cast<std::uint32_t>(kSectionEntrySize);
-    struct Moved {
-        SectionEntry entry;
-        std::uint32_t from;
+// How the container in a block loses one entry: what stays of each other entry, where its data
+// lies before the removal, and the container's size after it.
+struct Removal {
+    struct Kept {
+        SectionEntry entry;  // as it will be: offset lowered
+        std::uint32_t from;  // where its data lies now
+        std::size_t slot;    // its place in the shorter table
     };
-    std::vector<Moved> kept;
-    kept.reserve(header.sectionCount);
-    for (std::size_t i = 0; i < header.sectionCount; ++i) {
+    ContainerHeader header;
+    std::vector<Kept> kept;  // by their data's offset, lowest first
+    std::uint32_t total;
+};
+
+// Plans the removal of entry `index` of the editable container `container`: the other entries
+// keep their order, lose 16 bytes of offset for the shorter table and, when their data lay
+// behind the removed data, the removed size too. Throws std::bad_alloc, nothing changed, when
+// the plan cannot be allocated.
+Removal PlanRemoval(std::span<const std::uint8_t> container, std::size_t index) {
+    Removal removal{*ReadContainerHeader(container), {}, 0};
+    const SectionEntry removed = *ReadSectionEntry(container, index);
+    removal.total =
+        removal.header.totalSize - removed.size - static_cast<std::uint32_t>(kSectionEntrySize);
+    removal.kept.reserve(removal.header.sectionCount);
+    for (std::size_t i = 0; i < removal.header.sectionCount; ++i) {
         if (i == index)
             continue;
-        SectionEntry entry = *ReadSectionEntry(old, i);
+        SectionEntry entry = *ReadSectionEntry(container, i);
         const std::uint32_t from = entry.offset;
         const std::uint32_t behind = entry.offset > removed.offset ? removed.size : 0;
         entry.offset -= static_cast<std::uint32_t>(kSectionEntrySize) + behind;
-        kept.push_back({entry, from});
+        removal.kept.push_back({entry, from, removal.kept.size()});
     }
+    std::stable_sort(
+        removal.kept.begin(), removal.kept.end(),
+        [](const Removal::Kept& a, const Removal::Kept& b) { return a.from < b.from; });
+    return removal;
+}
+
+// Carries out `removal` on the block that holds its container, in place; the bytes no section
+// covers become 0. Gives the container's new size. Never fails.
+std::size_t RemoveEntryInPlace(std::uint8_t* block, const Removal& removal) {
     // Every section moves down and none overlaps another, so moving them from the first to the
     // last never writes over data not yet moved.
-    std::vector<Moved> byOffset = kept;
-    std::stable_sort(byOffset.begin(), byOffset.end(),
-                     [](const Moved& a, const Moved& b) { return a.from < b.from; });
-    std::size_t covered = kContainerHeaderSize + kept.size() * kSectionEntrySize;
-    for (const Moved& moved : byOffset) {
+    std::size_t covered = kContainerHeaderSize + removal.kept.size() * kSectionEntrySize;
+    for (const Removal::Kept& moved : removal.kept) {
         std::memmove(block + moved.entry.offset, block + moved.from, moved.entry.size);
         if (moved.entry.offset > covered)
             std::memset(block + covered, 0, moved.entry.offset - covered);
         covered =
             std::max<std::size_t>(covered, moved.entry.offset + std::size_t{moved.entry.size});
     }
-    if (total > covered)
-        std::memset(block + covered, 0, total - covered);
-    WriteContainerHeader(block, {header.magic, total, header.sectionCount - 1, header.version});
-    for (std::size_t slot = 0; slot < kept.size(); ++slot)
-        WriteSectionEntry(block + kContainerHeaderSize + slot * kSectionEntrySize,
-                          kept[slot].entry);
-    return total;
+    if (removal.total > covered)
+        std::memset(block + covered, 0, removal.total - covered);
+    const ContainerHeader& header = removal.header;
+    WriteContainerHeader(block,
+                         {header.magic, removal.total, header.sectionCount - 1, header.version});
+    for (const Removal::Kept& moved : removal.kept)
+        WriteSectionEntry(block + kContainerHeaderSize + moved.slot * kSectionEntrySize,
+                          moved.entry);
+    return removal.total;
 }
 
 // Appends an entry in place to the container in the first `size` bytes of `block`, which has
@@ -132,17 +145,30 @@ std::size_t AppendEntryInPlace(std::uint8_t* block, std::size_t size, const Sect
 std::size_t DropLaterDuplicates(std::uint8_t* block, std::size_t size) {
     const std::span<const std::uint8_t> old(block, size);
     const ContainerHeader header = *ReadContainerHeader(old);
-    std::vector<SectionEntry> kept;
-    std::set<std::uint32_t> seen;
-    for (std::size_t i = 0; i < header.sectionCount; ++i) {
-        const SectionEntry entry = *ReadSectionEntry(old, i);
-        std::uint32_t raw = 0;
-        std::memcpy(&raw, entry.name.data(), sizeof raw);
-        if (seen.insert(raw).second)
-            kept.push_back(entry);
+    // Each name with its entry's place, sorted: an entry whose name the one before it in this
+    // order has is a later one. (Flat lists rather than a tree with a node for each entry, so
+    // that the check leaves no heap scattered behind.)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> names(header.sectionCount);
+    for (std::uint32_t i = 0; i < header.sectionCount; ++i) {
+        std::memcpy(&names[i].first, ReadSectionEntry(old, i)->name.data(), 4);
+        names[i].second = i;
     }
-    if (kept.size() == header.sectionCount)
+    std::sort(names.begin(), names.end());
+    std::vector<bool> later(header.sectionCount);
+    bool any = false;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (names[i].first == names[i - 1].first) {
+            later[names[i].second] = true;
+            any = true;
+        }
+    }
+    if (!any)
         return size;
+    std::vector<SectionEntry> kept;
+    for (std::size_t i = 0; i < header.sectionCount; ++i) {
+        if (!later[i])
+            kept.push_back(*ReadSectionEntry(old, i));
+    }
     std::vector<std::size_t> byOffset(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i)
         byOffset[i] = i;
@@ -237,13 +263,17 @@ std::uint32_t SectionArchive::ReadFrom(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint32_t SectionArchive::Adopt(ByteBlock block) {
-    if (!IsEditableContainer(block)) {
+    try {
+        if (!IsEditableContainer(block)) {
+            return 0;
+        }
+        const auto size = static_cast<std::uint32_t>(block.size());
+        block.Resize(DropLaterDuplicates(block.data(), block.size()));
+        block_ = std::move(block);
+        return size;
+    } catch (const std::bad_alloc&) {
         return 0;
     }
-    const auto size = static_cast<std::uint32_t>(block.size());
-    block.Resize(DropLaterDuplicates(block.data(), block.size()));
-    block_ = std::move(block);
-    return size;
 }
 
 std::uint32_t SectionArchive::WriteTo(int fd) const {
@@ -326,7 +356,7 @@ std::uint32_t SectionArchive::SetSection(std::string_view name,
             Clear();
         } else if (index) {
             try {
-                block_.Resize(RemoveEntryInPlace(block_.data(), block_.size(), *index));
+                block_.Resize(RemoveEntryInPlace(block_.data(), PlanRemoval(block_, *index)));
             } catch (const std::bad_alloc&) {
                 return 0;
             }
@@ -358,26 +388,30 @@ std::uint32_t SectionArchive::SetSection(std::string_view name,
         remaining + kSectionEntrySize + data.size() > kMaxContainerSize) {
         return 0;
     }
-    // The block changes in place: `data` is first copied out of it when it lies there, and the
-    // block grows before anything moves, so that a failure leaves the archive as it was.
+    // The block changes in place: `data` is first copied out of it when it lies there, the
+    // removal of the old entry is planned, and the block grows before anything moves, so that a
+    // failure leaves the archive as it was.
     std::vector<std::uint8_t> ownCopy;
+    std::optional<Removal> removal;
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block_.data());
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data.data());
-    if (at >= first && at < first + block_.size()) {
-        try {
+    try {
+        if (at >= first && at < first + block_.size()) {
             ownCopy.assign(data.begin(), data.end());
-        } catch (const std::bad_alloc&) {
-            return 0;
+            data = ownCopy;
         }
-        data = ownCopy;
+        if (index)
+            removal = PlanRemoval(block_, *index);
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
     const std::size_t total = static_cast<std::size_t>(remaining + kSectionEntrySize + data.size());
     if (total > block_.size() && !block_.Resize(total)) {
         return 0;
     }
     std::size_t size = static_cast<std::size_t>(ReadContainerHeader(block_)->totalSize);
-    if (index) {
-        size = RemoveEntryInPlace(block_.data(), size, *index);
+    if (removal) {
+        size = RemoveEntryInPlace(block_.data(), *removal);
     }
     block_.Resize(AppendEntryInPlace(block_.data(), size, normalized, data));
     return length;

@@ -91,7 +91,8 @@ class SectionArchive {
 
   private:
     // Takes `block` as the content when it is an editable container, dropping later entries of
-    // a name that occurs twice; gives its size as read, or 0 (the archive stays empty).
+    // a name that occurs twice; gives its size as read, or 0 (the archive stays empty, also when
+    // the lists these checks make cannot be allocated).
     std::uint32_t Adopt(ByteBlock block);
     // Index of the first entry with the normalised name.
     std::optional<std::size_t> FindEntry(std::string_view name) const;

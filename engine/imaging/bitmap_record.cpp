@@ -1,15 +1,19 @@
 #include "engine/imaging/bitmap_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/imaging/display_conversion.h"
 #include "engine/imaging/jpeg_glue.h"
 #include "engine/imaging/load_error.h"
 #include "engine/imaging/pixel_formats.h"
+#include "platform/bitfield_mask.h"
+#include "platform/byte_order.h"
 #include "platform/picture_limits.h"
 
 namespace {
@@ -20,23 +24,37 @@ constexpr const char* kNoMemory = "Insufficient system memory";
 // How many bytes of rows a record is read in at a time.
 constexpr std::size_t kBandBytes = std::size_t{4} << 20;
 
+// The channels of a bit-field record whose masks no frame format reads as they are stored.
+struct MaskedChannels {
+    std::array<platform::BitfieldMask, 3> rgb;
+    std::size_t pixelBytes;  // 2 or 4
+};
+
 // Where a record's pixels lie and how they are laid out.
 struct RecordPixels {
     std::uint64_t offset;  // of the first stored row, from the record's start
     std::size_t stride;
     std::size_t rows;
     bool topDown;  // stored top row first (a negative height)
+    std::size_t width;
+    // Set when the rows are widened to 32-bit blue, green, red as they are read.
+    std::optional<MaskedChannels> masked;
+
+    // The bytes of a row as the record's rows give it.
+    std::size_t RowBytes() const { return masked ? width * 4 : stride; }
 };
 
-// The rows of a record in their stored order, read by position a band at a time. A band ends at
-// the row asked for when the rows are asked for last to first, else it starts there.
+// The rows of a record in their stored order, read by position a band at a time, a masked
+// record's widened to 32 bits. A band ends at the row asked for when the rows are asked for last
+// to first, else it starts there.
 class RecordRows {
   public:
     RecordRows(const RecordReader& read, const RecordPixels& pixels, bool lastToFirst)
         : read_(read),
           pixels_(pixels),
           lastToFirst_(lastToFirst),
-          band_(std::max<std::size_t>(1, kBandBytes / pixels.stride) * pixels.stride) {}
+          band_(std::max<std::size_t>(1, kBandBytes / pixels.stride) * pixels.stride),
+          widened_(pixels.masked ? pixels.RowBytes() : 0) {}
 
     // Stored row `index`; null when it cannot be read. Valid until the next call.
     const std::uint8_t* Row(std::size_t index) {
@@ -52,17 +70,77 @@ class RecordRows {
                 return nullptr;
             }
         }
-        return band_.data() + (index - first_) * pixels_.stride;
+        const std::uint8_t* stored = band_.data() + (index - first_) * pixels_.stride;
+        return pixels_.masked ? Widen(stored) : stored;
     }
 
   private:
+    const std::uint8_t* Widen(const std::uint8_t* stored) {
+        const MaskedChannels& masked = *pixels_.masked;
+        for (std::size_t x = 0; x < pixels_.width; ++x) {
+            const std::uint32_t word = masked.pixelBytes == 2 ? platform::LoadLe16(stored + 2 * x)
+                                                              : platform::LoadLe32(stored + 4 * x);
+            std::uint8_t* out = widened_.data() + 4 * x;
+            out[0] = masked.rgb[2].Expand(word);
+            out[1] = masked.rgb[1].Expand(word);
+            out[2] = masked.rgb[0].Expand(word);
+            out[3] = 0;
+        }
+        return widened_.data();
+    }
+
     const RecordReader& read_;
     RecordPixels pixels_;
     bool lastToFirst_;
     std::vector<std::uint8_t> band_;
+    std::vector<std::uint8_t> widened_;
     std::size_t first_ = 0;
     std::size_t count_ = 0;
 };
+
+// The channels of a bit-field record's masks; nothing for a plain record and for the masks of
+// the frame format that reads its pixels as stored (5-6-5; 32-bit blue, green, red bytes).
+// Throws LoadError "Unsupported file fomat" for masks that cannot be read or are not contiguous.
+std::optional<MaskedChannels> ReadMasks(const platform::BitmapInfoHeader& header,
+                                        std::uint64_t bodyOffset, const RecordReader& read) {
+    if (header.biCompression != platform::kBiBitfields)
+        return std::nullopt;
+    std::array<std::uint8_t, kMaskBytes> bytes;
+    if (!read(bodyOffset + platform::kInfoHeaderSize, bytes))
+        throw LoadError(kUnsupportedFormat);
+    std::array<std::uint32_t, 3> masks;
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        masks[i] = platform::LoadLe32(bytes.data() + 4 * i);
+    const std::array<std::uint32_t, 3> stored =
+        header.biBitCount == 16
+            ? std::array<std::uint32_t, 3>{kRedMask565, kGreenMask565, kBlueMask565}
+            : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
+    if (masks == stored)
+        return std::nullopt;
+    MaskedChannels channels{{}, std::size_t{header.biBitCount} / 8};
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        const std::optional<platform::BitfieldMask> channel =
+            platform::DescribeBitfieldMask(masks[i], header.biBitCount);
+        if (!channel)
+            throw LoadError(kUnsupportedFormat);
+        channels.rgb[i] = *channel;
+    }
+    return channels;
+}
+
+// The header of the picture a record's rows make as they are read: a masked record's are
+// 32-bit blue, green, red.
+platform::BitmapInfoHeader AsRead(platform::BitmapInfoHeader header,
+                                  const std::optional<MaskedChannels>& masked) {
+    if (masked) {
+        header.biBitCount = 32;
+        header.biCompression = platform::kBiRgb;
+        header.biSizeImage = 0;
+        header.biClrUsed = 0;
+        header.biClrImportant = 0;
+    }
+    return header;
+}
 
 // The header as a bottom-up picture holds it.
 platform::BitmapInfoHeader BottomUp(platform::BitmapInfoHeader header, std::size_t rows) {
@@ -77,27 +155,34 @@ GlobalDib AllocateOrThrow(std::size_t size) {
     return dib;
 }
 
-// The picture at the record's own depth: header and colours as stored, rows turned bottom-up.
+// The picture at the depth of `header` (the record's header as read): header and colours or
+// masks as stored (at most 256 colours), rows turned bottom-up.
 GlobalDib ReadAsStored(const platform::BitmapInfoHeader& header, std::uint64_t bodyOffset,
                        const RecordPixels& pixels, const RecordReader& read) {
-    const std::size_t pixelOffset = platform::kInfoHeaderSize + ColourTableBytes(header);
-    GlobalDib dib = AllocateOrThrow(pixelOffset + pixels.stride * pixels.rows);
-    if (!read(bodyOffset, {dib.Data(), pixelOffset}))
+    platform::BitmapInfoHeader picture = BottomUp(header, pixels.rows);
+    if (picture.biBitCount == 8)
+        picture.biClrUsed = std::min<std::uint32_t>(picture.biClrUsed, 256);
+    const std::size_t tableBytes = ColourTableBytes(picture);
+    const std::size_t stride = pixels.RowBytes();
+    GlobalDib dib = AllocateOrThrow(platform::kInfoHeaderSize + tableBytes + stride * pixels.rows);
+    dib.SetHeader(picture);
+    if (tableBytes != 0 &&
+        !read(bodyOffset + platform::kInfoHeaderSize, {dib.Colours(), tableBytes})) {
         throw LoadError(kUnsupportedFormat);
-    std::uint8_t* target = dib.Data() + pixelOffset;
-    if (!pixels.topDown) {
-        if (!read(pixels.offset, {target, pixels.stride * pixels.rows}))
+    }
+    std::uint8_t* target = dib.Colours() + tableBytes;
+    if (!pixels.topDown && !pixels.masked) {
+        if (!read(pixels.offset, {target, stride * pixels.rows}))
             throw LoadError(kUnsupportedFormat);
         return dib;
     }
-    // Top-down rows arrive top row first: each goes to its place from the bottom.
+    RecordRows rows(read, pixels, false);
     for (std::size_t r = 0; r < pixels.rows; ++r) {
-        if (!read(pixels.offset + std::uint64_t{r} * pixels.stride,
-                  {target + (pixels.rows - 1 - r) * pixels.stride, pixels.stride})) {
+        const std::uint8_t* row = rows.Row(r);
+        if (row == nullptr)
             throw LoadError(kUnsupportedFormat);
-        }
+        std::memcpy(target + (pixels.topDown ? pixels.rows - 1 - r : r) * stride, row, stride);
     }
-    dib.SetHeader(BottomUp(header, pixels.rows));
     return dib;
 }
 
@@ -122,7 +207,7 @@ GlobalDib ReadConverted(const platform::BitmapInfoHeader& header, const RecordPi
             throw LoadError(kUnsupportedFormat);
         const std::size_t stored = pixels.topDown ? pixels.rows - 1 - r : r;
         std::uint8_t* out = dib.Data() + pixelOffset + stored * stride;
-        ConvertDibPixels({from, row, pixels.stride, {}}, {to, out, stride}, width, 1, false);
+        ConvertDibPixels({from, row, pixels.RowBytes(), {}}, {to, out, stride}, width, 1, false);
         std::memset(out + used, 0, stride - used);
     }
     return dib;
@@ -164,8 +249,15 @@ std::size_t RecordRowCount(const platform::BitmapInfoHeader& header) {
         header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight);
 }
 
+std::uint64_t RecordPixelStart(std::uint64_t bodyOffset, std::uint64_t tableBytes,
+                               std::uint32_t statedOffset, std::uint64_t recordSize) {
+    const std::uint64_t behindTable = bodyOffset + platform::kInfoHeaderSize + tableBytes;
+    return statedOffset >= behindTable && statedOffset <= recordSize ? statedOffset : behindTable;
+}
+
 GlobalDib DecodeBitmapRecord(const platform::BitmapInfoHeader& header, std::uint64_t bodyOffset,
-                             std::uint64_t recordSize, const RecordReader& read, int depth) {
+                             std::uint32_t statedOffset, std::uint64_t recordSize,
+                             const RecordReader& read, int depth) {
     const std::size_t rows = RecordRowCount(header);
     const bool depthKnown = header.biBitCount == 8 || header.biBitCount == 16 ||
                             header.biBitCount == 24 || header.biBitCount == 32;
@@ -174,30 +266,45 @@ GlobalDib DecodeBitmapRecord(const platform::BitmapInfoHeader& header, std::uint
     if (!depthKnown || !masksFit)
         throw LoadError(kUnsupportedFormat);
 
-    const std::size_t pixelOffset = platform::kInfoHeaderSize + ColourTableBytes(header);
+    const std::size_t tableBytes = ColourTableBytes(header);
     const std::size_t stride = platform::DibRowStride(header.biWidth, header.biBitCount);
-    const std::uint64_t bodySize = recordSize - bodyOffset;
-    if (bodySize < pixelOffset || (bodySize - pixelOffset) / stride < rows)
+    const std::uint64_t pixelsAt =
+        RecordPixelStart(bodyOffset, tableBytes, statedOffset, recordSize);
+    // A file whose 8-bit pixels start inside the full colour table that the viewer reads holds
+    // fewer than 256 colours: refused rather than shown from the wrong bytes.
+    const std::uint64_t tableAt = bodyOffset + platform::kInfoHeaderSize;
+    const bool shortTable =
+        header.biBitCount == 8 && statedOffset >= tableAt && statedOffset < tableAt + tableBytes;
+    if (shortTable || pixelsAt > recordSize || (recordSize - pixelsAt) / stride < rows)
         throw LoadError(kUnsupportedFormat);
-    if (!platform::PictureBlockBytes(header.biWidth, static_cast<std::int64_t>(rows),
-                                     header.biBitCount, pixelOffset) ||
-        !platform::FitsPanoramaSides(header.biWidth, static_cast<std::int64_t>(rows))) {
-        throw LoadError(kNoMemory);
-    }
+    const auto refuseOverCeiling = [rows](const platform::BitmapInfoHeader& picture) {
+        if (!platform::PictureBlockBytes(picture.biWidth, static_cast<std::int64_t>(rows),
+                                         picture.biBitCount,
+                                         platform::kInfoHeaderSize + ColourTableBytes(picture)) ||
+            !platform::FitsPanoramaSides(picture.biWidth, static_cast<std::int64_t>(rows))) {
+            throw LoadError(kNoMemory);
+        }
+    };
+    refuseOverCeiling(header);
+    const std::optional<MaskedChannels> masked = ReadMasks(header, bodyOffset, read);
+    const platform::BitmapInfoHeader asRead = AsRead(header, masked);
+    refuseOverCeiling(asRead);
 
-    const RecordPixels pixels{bodyOffset + pixelOffset, stride, rows, header.biHeight < 0};
+    const RecordPixels pixels{
+        pixelsAt, stride, rows, header.biHeight < 0, static_cast<std::size_t>(header.biWidth),
+        masked};
     try {
-        switch (DisplayConversionFor(header, depth)) {
+        switch (DisplayConversionFor(asRead, depth)) {
             case DisplayConversion::Keep:
                 break;
             case DisplayConversion::Pixels:
-                return ReadConverted(header, pixels, read, depth);
+                return ReadConverted(asRead, pixels, read, depth);
             case DisplayConversion::ThroughJpeg:
-                if (GlobalDib quantized = ReadThroughJpeg(header, pixels, read))
+                if (GlobalDib quantized = ReadThroughJpeg(asRead, pixels, read))
                     return quantized;
                 break;
         }
-        return ReadAsStored(header, bodyOffset, pixels, read);
+        return ReadAsStored(asRead, bodyOffset, pixels, read);
     } catch (const std::bad_alloc&) {
         throw LoadError(kNoMemory);
     }

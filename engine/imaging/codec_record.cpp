@@ -238,7 +238,7 @@ void Open(platform::CodecPicture& codec, const CodecJob& job) {
 }  // namespace
 
 GlobalDib DecodeCodecRecord(const platform::BitmapInfoHeader& header,
-                            std::span<const std::uint8_t> body, int depth) {
+                            std::span<const std::uint8_t> data, int depth) {
     const std::size_t rows = RecordRowCount(header);
     // The codec's own buffers grow with the picture it is told to make: the ceiling is checked
     // on the 24-bit picture before the codec sees a byte.
@@ -247,7 +247,6 @@ GlobalDib DecodeCodecRecord(const platform::BitmapInfoHeader& header,
         !platform::FitsPanoramaSides(header.biWidth, static_cast<std::int64_t>(rows))) {
         throw LoadError(kNoMemory);
     }
-    std::span<const std::uint8_t> data = body.subspan(platform::kInfoHeaderSize);
     if (header.biSizeImage != 0) {
         if (header.biSizeImage > data.size())
             throw LoadError(kUnsupportedFormat);

@@ -9,8 +9,9 @@
 
 #include "engine/imaging/global_dib.h"
 
-// Decodes the record whose information header `header` (a codec's four-character code as its
-// compression) begins `body`, at `depth` (ProbeDisplayDepth's). The result is bottom-up, what
+// Decodes the record whose information header is `header` (a codec's four-character code as its
+// compression) and whose codec data start `data` (which runs to the record's end), at `depth`
+// (ProbeDisplayDepth's). The result is bottom-up, what
 // ConvertToDisplayDepth makes of the codec's 24-bit picture, owned by the caller. Throws
 // LoadError with DecompressImage's texts: "File decompression failed; Codec: " and the code for
 // a code without a codec, data too short for its picture or data the codec refuses, "MS Video
@@ -18,4 +19,4 @@
 // a picture over the ceiling or memory that cannot be had, "Unsupported file fomat" for a header
 // that does not fit the record.
 GlobalDib DecodeCodecRecord(const platform::BitmapInfoHeader& header,
-                            std::span<const std::uint8_t> body, int depth);
+                            std::span<const std::uint8_t> data, int depth);

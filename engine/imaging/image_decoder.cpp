@@ -21,10 +21,12 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-// Where a bitmap record's information header starts, and the header.
+// Where a bitmap record's information header starts, the header, and the file header's pixel
+// offset (0 without a file header).
 struct BitmapHead {
     std::size_t bodyOffset = 0;
     platform::BitmapInfoHeader header;
+    std::uint32_t statedPixelOffset = 0;
 };
 
 // The information header of a record of `recordSize` bytes whose first bytes are `head` (at
@@ -37,6 +39,8 @@ std::optional<BitmapHead> ReadBitmapHead(std::span<const std::uint8_t> head,
         if (recordSize < platform::kFileHeaderSize)
             throw LoadError(kUnsupportedFormat);
         bitmap.bodyOffset = platform::kFileHeaderSize;
+        if (head.size() >= platform::kFileHeaderSize)
+            bitmap.statedPixelOffset = platform::LoadLe32(head.data() + 10);
     }
     if (head.size() < bitmap.bodyOffset + 4 ||
         platform::LoadLe32(head.data() + bitmap.bodyOffset) != platform::kInfoHeaderSize) {
@@ -56,7 +60,9 @@ bool IsPlain(const platform::BitmapInfoHeader& header) {
 GlobalDib DecodeRecord(std::span<const std::uint8_t> record, int depth) {
     if (const std::optional<BitmapHead> bitmap = ReadBitmapHead(record, record.size())) {
         if (!IsPlain(bitmap->header)) {
-            return DecodeCodecRecord(bitmap->header, record.subspan(bitmap->bodyOffset), depth);
+            const std::uint64_t dataAt =
+                RecordPixelStart(bitmap->bodyOffset, 0, bitmap->statedPixelOffset, record.size());
+            return DecodeCodecRecord(bitmap->header, record.subspan(dataAt), depth);
         }
         const RecordReader read = [record](std::uint64_t offset, std::span<std::uint8_t> into) {
             if (offset > record.size() || into.size() > record.size() - offset)
@@ -64,7 +70,8 @@ GlobalDib DecodeRecord(std::span<const std::uint8_t> record, int depth) {
             std::memcpy(into.data(), record.data() + offset, into.size());
             return true;
         };
-        return DecodeBitmapRecord(bitmap->header, bitmap->bodyOffset, record.size(), read, depth);
+        return DecodeBitmapRecord(bitmap->header, bitmap->bodyOffset, bitmap->statedPixelOffset,
+                                  record.size(), read, depth);
     }
     if (StartsWith(record, {0xFF, 0xD8, 0xFF, 0xE0})) {
         platform::BitmapInfoHeader header;
@@ -91,7 +98,8 @@ std::optional<GlobalDib> DecompressBitmapStream(std::span<const std::uint8_t> he
     const std::optional<BitmapHead> bitmap = ReadBitmapHead(head, size);
     if (!bitmap || !IsPlain(bitmap->header))
         return std::nullopt;
-    return DecodeBitmapRecord(bitmap->header, bitmap->bodyOffset, size, read, ProbeDisplayDepth());
+    return DecodeBitmapRecord(bitmap->header, bitmap->bodyOffset, bitmap->statedPixelOffset, size,
+                              read, ProbeDisplayDepth());
 }
 
 bool IsPlainBitmapRecord(std::span<const std::uint8_t> head, std::uint64_t size) {

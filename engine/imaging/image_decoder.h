@@ -10,16 +10,20 @@
 #include "engine/imaging/record_reader.h"
 
 // Decodes `record`: a bitmap file ("BM" and its 14-byte file header) or a bare information
-// header (first 32-bit value 40) with plain (compression 0), bit-field (3) or codec-compressed
-// pixels, or a JFIF stream (FF D8 FF E0). The result is bottom-up at ProbeDisplayDepth()'s depth
-// (8-bit images stay 8-bit; see ConvertToDisplayDepth) and owned by the caller. Every header field
-// is checked against the record's size before it is used. Any thread.
+// header (first 32-bit value 40) with plain (compression 0), bit-field (3, read by its masks) or
+// codec-compressed pixels, or a JFIF stream (FF D8 FF E0). A bitmap file's pixels start at its
+// file header's offset when that lies inside the record behind the headers and the colour table
+// or masks, else right behind those, as a bare header's always do. The result is bottom-up at
+// ProbeDisplayDepth()'s depth (8-bit images stay 8-bit; see ConvertToDisplayDepth) and owned by the
+// caller. Every header field is checked against the record's size before it is used. Any thread.
 // Throws LoadError with the text shown behind the loader's own:
 //   "Unsupported file fomat"            unknown record, a header that does not fit the record,
-//                                        a depth other than 8, 16, 24 or 32, a JPEG that fails
+//                                        a depth other than 8, 16, 24 or 32, bit-field masks
+//                                        that are not contiguous, a JPEG that fails
 //                                        (one over the picture ceiling or a panorama's sides
 //                                        too, or one whose scans or warnings pass their bounds)
-//   "File decompression failed; Codec: " + the compression field's four characters
+//   "File decompression failed; Codec: " + the compression field's four characters (its
+//                                        number when they are not all printable)
 //                                        the codec bridge has no codec for it or the codec failed
 //   "MS Video for Windows not installed" the codec bridge cannot be used
 //   "Insufficient system memory"        no memory for the image, or an image over the picture

@@ -32,10 +32,10 @@ std::uint32_t LowerCase(std::uint32_t fourcc) {
 std::string FourccText(std::uint32_t fourcc) {
     std::string text;
     for (int shift = 0; shift < 32; shift += 8) {
-        const char character = static_cast<char>(fourcc >> shift);
-        if (character == '\0')
-            break;
-        text += character;
+        const auto character = static_cast<unsigned char>(fourcc >> shift);
+        if (character < 0x20 || character > 0x7E)
+            return std::to_string(fourcc);
+        text += static_cast<char>(character);
     }
     return text;
 }

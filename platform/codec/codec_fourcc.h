@@ -21,7 +21,8 @@ constexpr std::uint32_t MakeFourcc(const char (&text)[5]) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
 }
 
-// The four characters of `fourcc`, stopping at the first NUL.
+// `fourcc` as a person reads it: its four characters when all are printable ASCII, else its
+// number in decimal (run-length compression is 1, not a control character).
 std::string FourccText(std::uint32_t fourcc);
 
 // The libavcodec codec for `fourcc`, compared without regard to case: "cvid" (Cinepak), "msvc"

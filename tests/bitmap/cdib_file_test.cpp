@@ -102,32 +102,65 @@ TEST(CdibFile, ReadsEachHeaderKindAndRowOrder) {
         ExpectTwoByTwo(BuildBmp(spec), name);
 }
 
-TEST(CdibFile, SixteenBitFieldsHonourTheirMasks) {
-    for (std::uint32_t headerSize : {40u, 56u, 124u}) {
-        BmpSpec spec;  // 5-6-5: bottom row green, white; top row red, blue
-        spec.headerSize = headerSize;
+// 16- and 32-bit bit fields read, convert and write by their masks, whichever bits they name.
+TEST(CdibFile, BitFieldsHonourTheirMasks) {
+    const struct {
+        const char* name;
+        std::uint16_t bits;
+        std::array<std::uint32_t, 3> masks;  // red, green, blue
+        std::array<int, 3> full;             // each channel's full value widened to 8 bits
+        std::uint32_t red;                   // pure red (255) narrowed to the pixel
+    } kLayouts[] = {
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F}, {248, 252, 248}, 0xF800},
+        {"red in the low byte", 32, {0x0000FF, 0x00FF00, 0xFF0000}, {255, 255, 255}, 0xFF},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {255, 255, 255}, 0x3FC00000},
+    };
+    for (const auto& layout : kLayouts) {
+        const auto word = [&](bool r, bool g, bool b) {
+            return (r ? layout.masks[0] : 0) | (g ? layout.masks[1] : 0) |
+                   (b ? layout.masks[2] : 0);
+        };
+        BmpSpec spec;  // bottom row green, white; top row red, blue
         spec.width = spec.height = 2;
-        spec.bitCount = 16;
+        spec.bitCount = layout.bits;
         spec.compression = 3;
-        spec.masks = {0xF800, 0x07E0, 0x001F};
-        spec.pixels = {0xE0, 0x07, 0xFF, 0xFF, 0x00, 0xF8, 0x1F, 0x00};
-        std::istringstream in(BuildBmp(spec));
-        CDIB dib;
-        ASSERT_EQ(dib.Read(in), 1) << headerSize;
-        const std::array<int, 5> kPixels[] = {
-            {1, 1, 248, 252, 248}, {0, 0, 248, 0, 0}, {0, 1, 0, 252, 0}};
-        for (const auto& [x, y, r, g, b] : kPixels) {
-            std::uint8_t pr, pg, pb;
-            dib.GetPixel(x, y, &pr, &pg, &pb);
-            EXPECT_EQ((std::array<int, 3>{pr, pg, pb}), (std::array<int, 3>{r, g, b}));
+        spec.masks = {layout.masks.begin(), layout.masks.end()};
+        for (const std::uint32_t value :
+             {word(0, 1, 0), word(1, 1, 1), word(1, 0, 0), word(0, 0, 1)}) {
+            for (int byte = 0; byte < layout.bits / 8; ++byte)
+                spec.pixels.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
         }
-        // The masks travel with the picture through writing, reading and SetPixel.
-        std::istringstream again(Written(dib));
-        CDIB back;
-        ASSERT_EQ(back.Read(again), 1);
-        EXPECT_TRUE(std::ranges::equal(back.GetBlock().subspan(40), dib.GetBlock().subspan(40)));
-        back.SetPixel(1, 0, 0, 255, 0);
-        EXPECT_EQ(back.GetBits()[6] | back.GetBits()[7] << 8, 0x07E0);
+        const auto [fr, fg, fb] = layout.full;
+        const std::array<int, 5> kPixels[] = {
+            {1, 1, fr, fg, fb}, {0, 0, fr, 0, 0}, {0, 1, 0, fg, 0}, {1, 0, 0, 0, fb}};
+        const auto expectColours = [&](const CDIB& dib, const char* step) {
+            for (const auto& [x, y, r, g, b] : kPixels) {
+                std::uint8_t pr, pg, pb;
+                dib.GetPixel(x, y, &pr, &pg, &pb);
+                EXPECT_EQ((std::array<int, 3>{pr, pg, pb}), (std::array<int, 3>{r, g, b}))
+                    << layout.name << ", " << step << " (" << x << ", " << y << ")";
+            }
+        };
+        for (std::uint32_t headerSize : {40u, 56u, 124u}) {
+            spec.headerSize = headerSize;
+            std::istringstream in(BuildBmp(spec));
+            CDIB dib;
+            ASSERT_EQ(dib.Read(in), 1) << layout.name << ", header " << headerSize;
+            expectColours(dib, "read");
+            // The masks travel with the picture through writing, reading and SetPixel.
+            std::istringstream again(Written(dib));
+            CDIB back;
+            ASSERT_EQ(back.Read(again), 1);
+            EXPECT_TRUE(
+                std::ranges::equal(back.GetBlock().subspan(40), dib.GetBlock().subspan(40)));
+            back.SetPixel(1, 0, 255, 0, 0);
+            const std::uint8_t* top = back.GetBits().data() + back.GetStride();
+            EXPECT_EQ(layout.bits == 16 ? platform::LoadLe16(top + 2) : platform::LoadLe32(top + 4),
+                      layout.red)
+                << layout.name;
+            ASSERT_EQ(dib.ChangeBitDepth(24), 1);
+            expectColours(dib, "at 24 bits");
+        }
     }
 }
 
@@ -147,8 +180,8 @@ TEST(CdibFile, SerialisedBitmapsFollowEachOtherInOneStream) {
 }
 
 TEST(CdibFile, SaveAndLoadByPathNeverLoseTheExistingFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("cdib_file_tests-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("cdib_file_tests-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "a_folder");
     const std::string path = (dir / "face.bmp").string();

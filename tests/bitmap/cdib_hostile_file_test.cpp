@@ -89,6 +89,9 @@ TEST(CdibHostileFile, RefusedFiles) {
         {"non-contiguous 16-bit mask", Bmp([](BmpSpec& s) {
              s.bitCount = 16, s.compression = 3, s.masks = {0xF801, 0x07E0, 0x1E};
          })},
+        {"non-contiguous 32-bit mask", Bmp([](BmpSpec& s) {
+             s.bitCount = 32, s.compression = 3, s.masks = {0xFF00FF, 0xFF00, 0};
+         })},
         {"16-bit mask wider than the pixel", Bmp([](BmpSpec& s) {
              s.bitCount = 16, s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF};
          })},

@@ -39,5 +39,32 @@ TEST(StoredText, WellFormedUtf8ReadsAsUtf8AndAnythingElseAsWindows1252OrEscapes)
     EXPECT_FALSE(Utf8ToWindows1252("\xe2\x82\xad").has_value()) << "no byte for U+20AD";
 }
 
+TEST(StoredText, ACutKeepsTheWholeTextsReading) {
+    const std::string ascii(2040, 'a');
+    const struct {
+        const char* what;
+        std::string stored;
+        std::string kept;
+    } cases[] = {
+        {"UTF-8 loses the character the limit cuts", ascii + "bcdefg\xc3\xa9", ascii + "bcdefg"},
+        {"Windows-1252 is cut at the limit",
+         ascii + "\xe9"
+                 "bcdefg\xe9",
+         ascii + "\xe9"
+                 "bcdefg"},
+        // "Caf\xc3\xa9" reads "Caf\u00c3\u00a9" in the whole text but "Caf\u00e9" on its own.
+        {"Windows-1252 whose start alone is UTF-8", "Caf\xc3\xa9" + ascii + "xyz\xe9",
+         "Caf\xc3\x83\xc2\xa9" + ascii},
+        {"its UTF-8 form keeps whole characters", ascii + "bcde\xc3\xa9" + "f\xe9",
+         ascii + "bcde\xc3\x83"},
+        {"short texts are kept whole", "caf\xe9", "caf\xe9"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept(CutStoredText(c.stored, 2047));
+        EXPECT_TRUE(kept == c.kept) << c.what;
+        EXPECT_TRUE(StoredTextToUtf8(c.stored).starts_with(StoredTextToUtf8(kept))) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace platform

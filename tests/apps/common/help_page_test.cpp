@@ -17,6 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
+#include "tests/apps/common/test_application.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 
 // The one page a test writes beside this test program.
 constexpr const char* kPageBesideTheProgram = "HelpPageTest.html";
-
-// The one application object of the run: the running program's folder comes from it.
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "app_common_tests";
-    static char* argv[] = {name, nullptr};
-    static const QCoreApplication* app = new QCoreApplication(argc, argv);
-    (void)app;
-}
 
 void WritePage(const fs::path& path) {
     fs::create_directories(path.parent_path());
@@ -42,15 +34,13 @@ void WritePage(const fs::path& path) {
 class HelpPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureApp();
+        EnsureTestApplication();
         ASSERT_TRUE(dir_.isValid());
         root_ = fs::path(dir_.path().toStdString());
         launcher_ = std::make_shared<platform::RecordingLauncher>();
         previous_ = platform::InstallProgramLauncher(launcher_);
     }
-    void TearDown() override {
-        platform::InstallProgramLauncher(previous_);
-    }
+    void TearDown() override { platform::InstallProgramLauncher(previous_); }
     // The help folder beside this test program, where the running program's page is looked for.
     static fs::path BesideTheProgram() {
         return fs::path(QCoreApplication::applicationDirPath().toStdString()) / "help";

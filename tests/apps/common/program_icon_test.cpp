@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <fstream>
@@ -11,19 +10,12 @@
 #include <string>
 
 #include "apps/common/program_icon.h"
+#include "tests/apps/common/test_application.h"
 
 namespace {
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "app_common_tests";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr)
-        new QGuiApplication(argc, argv);
-}
-
 TEST(ProgramIcon, EachDesktopEntryNamesItsProgramsOwnBuiltInIcon) {
-    EnsureApp();
+    EnsureTestApplication();
     const struct {
         const char* entry;
         std::string_view icon;

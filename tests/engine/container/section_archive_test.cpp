@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/container/find_section.h"
@@ -394,6 +396,72 @@ TEST_F(SectionArchiveTest, ALargeContainerIsHeldOnceWhileItChanges) {
     WriteFileBytes(folder / "large.pan", head);
     std::filesystem::resize_file(folder / "large.pan", head.size() + kImageBytes);
     EXPECT_EXIT(EditWithRoom(folder / "large.pan"), ::testing::ExitedWithCode(0), "");
+}
+
+// Writes a container of `count` one-byte sections, each named by its number, to `path`; with
+// `twice`, the last name is the first one again. Written as it is made, so that the test leaves
+// no megabytes of free heap behind for the steps it limits.
+void WriteManySections(const std::filesystem::path& path, std::uint32_t count, bool twice) {
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t dataAt = 16 + 16 * count;
+    Bytes bytes = RawContainer("HVXK", dataAt + count, count, {}, {});
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t n = twice && i + 1 == count ? 0 : i;
+        for (const std::uint32_t digit : {n % 26, n / 26 % 26, n / 676 % 26, n / 17576 % 26})
+            bytes.push_back(static_cast<std::uint8_t>('A' + digit));
+        PutLe32(bytes, dataAt + i);
+        PutLe32(bytes, 1);
+        PutLe32(bytes, 0);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        bytes.clear();
+    }
+    out << std::string(count, '\1');
+}
+
+constexpr std::uint32_t kManySections = 400000;  // lists of their entries take megabytes
+
+// Loads the container at `path` (`withDuplicate`: under a limit that leaves room for its block
+// only), else sets and deletes sections when there is no room for the list of entries a change
+// keeps: exit status 0 when each step failed without throwing and left the archive as it was.
+[[noreturn]] void ChangeWithoutRoomForLists(const std::filesystem::path& path, bool withDuplicate) {
+    // Large blocks are mappings of their own (the C library would otherwise raise its threshold
+    // as blocks come and go), so that a list the limit denies finds no free heap to take instead.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    const auto limitTo = [](std::size_t bytes) {
+        const rlimit limit{DataBytes() + bytes, RLIM_INFINITY};
+        setrlimit(RLIMIT_DATA, &limit);
+    };
+    try {
+        if (withDuplicate) {
+            limitTo(std::filesystem::file_size(path) + (std::size_t{1} << 20));
+            SectionArchive archive(path);
+            std::_Exit(archive.ListSections() == 0 ? 0 : 1);
+        }
+        SectionArchive archive(path);
+        const std::uint32_t total = archive.ListSections();
+        limitTo(std::size_t{1} << 20);
+        const bool refused = archive.SetSection("AAAA", Bytes(9, 7)) == 0 &&  // another length
+                             archive.SetSection("BAAA", {}) == 0 &&           // deleted
+                             archive.SetSection("AAAA", Bytes(1, 5)) == 1;    // in place
+        ContainerHeader header;
+        const bool unchanged = archive.GetHeader(header) && header.totalSize == total &&
+                               archive.ListSections() == total &&
+                               archive.GetSectionSize("BAAA") == 1 &&
+                               archive.GetSection("AAAA")[0] == 5;
+        std::_Exit(refused && unchanged ? 0 : 1);
+    } catch (...) {
+        std::_Exit(2);
+    }
+}
+
+TEST_F(SectionArchiveTest, ChangesWithoutRoomForTheirListsFailAndChangeNothing) {
+    for (const bool withDuplicate : {false, true}) {
+        WriteManySections(folder / "many.pan", kManySections, withDuplicate);
+        EXPECT_EXIT(ChangeWithoutRoomForLists(folder / "many.pan", withDuplicate),
+                    ::testing::ExitedWithCode(0), "")
+            << (withDuplicate ? "loading a name held twice" : "setting and deleting");
+    }
 }
 #endif
 

@@ -71,8 +71,9 @@ TEST(CodecFourcc, FindsTheCodecWhateverTheCase) {
 
 TEST(CodecFourcc, TextStopsAtTheFirstNul) {
     EXPECT_EQ(platform::FourccText(platform::MakeFourcc("cvid")), "cvid");
-    EXPECT_EQ(platform::FourccText(1), "\x01");
-    EXPECT_EQ(platform::FourccText(0), "");
+    EXPECT_EQ(platform::FourccText(1), "1");
+    EXPECT_EQ(platform::FourccText(0), "0");
+    EXPECT_EQ(platform::FourccText(platform::MakeFourcc("ab\tc")), "1661559393");
 }
 
 }  // namespace

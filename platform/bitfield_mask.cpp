@@ -1,6 +1,8 @@
-#include "bitmap/bitfield_mask.h"
+#include "platform/bitfield_mask.h"
 
 #include <bit>
+
+namespace platform {
 
 std::uint8_t BitfieldMask::Expand(std::uint32_t pixel) const {
     if (bits == 0)
@@ -26,3 +28,5 @@ std::optional<BitfieldMask> DescribeBitfieldMask(std::uint32_t mask, int pixelBi
         return std::nullopt;
     return BitfieldMask{shift, bits};
 }
+
+}  // namespace platform
