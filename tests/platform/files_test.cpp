@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/chunked_file.h"
 #include "platform/files.h"
+#include "platform/user_file_stream.h"
 
 namespace platform {
 namespace {
@@ -100,6 +107,58 @@ TEST_F(FilesInFolder, BytesLeftCountsFromThePositionOfARegularFile) {
     EXPECT_EQ(BytesLeft(ends[0]), std::nullopt) << "a pipe has no end to count to";
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// Every way a user's file is opened for reading refuses what is no regular file, a FIFO nobody
+// writes to at once: the open is made on a thread of its own, and the bound only keeps a broken
+// build from hanging (a writer then releases the open).
+TEST_F(FilesInFolder, UserFilesOpenOnlyWhenRegularAndNeverWaitForAWriter) {
+    using Opener = std::function<bool(const std::string&)>;
+    const struct {
+        const char* name;
+        Opener opens;
+    } openers[] = {
+        {"File", [](const std::string& path) { return File().Open(path, File::Mode::Read); }},
+        {"ChunkedFile", [](const std::string& path) { return ChunkedFile().OpenExisting(path); }},
+        {"UserFileStream",
+         [](const std::string& path) { return static_cast<bool>(UserFileStream(path)); }},
+    };
+    const std::string fifo = folder + "/fifo.pan";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::uint8_t> bytes(100000);
+    std::iota(bytes.begin(), bytes.end(), 0);
+    ASSERT_TRUE(WriteFileSafely(folder + "/regular.pan", bytes));
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        EXPECT_TRUE(opener.opens(folder + "/regular.pan"));
+        EXPECT_FALSE(opener.opens(folder));
+        std::packaged_task<bool()> open([&] { return opener.opens(fifo); });
+        std::future<bool> opened = open.get_future();
+        std::thread opening(std::move(open));
+        if (opened.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits for a writer";
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+        opening.join();
+        EXPECT_FALSE(opened.get());
+    }
+    ::unlink(fifo.c_str());
+
+    // The stream reads and seeks as the file lies, across its buffer.
+    UserFileStream in(folder + "/regular.pan");
+    EXPECT_EQ(in.get(), 0);
+    EXPECT_EQ(in.tellg(), 1);
+    std::vector<char> part(20000);
+    in.seekg(70000);
+    ASSERT_TRUE(in.read(part.data(), 10));
+    ASSERT_TRUE(in.read(part.data() + 10, static_cast<std::streamsize>(part.size() - 10)));
+    EXPECT_EQ(in.tellg(), 90000);
+    EXPECT_TRUE(
+        std::equal(part.begin(), part.end(), bytes.begin() + 70000,
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    in.seekg(-1, std::ios::end);
+    EXPECT_EQ(in.get(), static_cast<int>(bytes.back()));
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
 }
 
 }  // namespace
