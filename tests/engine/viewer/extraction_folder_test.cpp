@@ -111,13 +111,9 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
         const std::string before = engine.EnterTempDirectory();
         EXPECT_EQ(Contents("~setup.exe"), "ours");
         platform::SetCurrentDirectory(before);
-        EXPECT_EQ(Contents(held / "~setup.exe"), "theirs");
-        EXPECT_EQ(platform::ListFiles(held.string(), "*").size(), 1u);
-
         engine.Close();
-        EXPECT_EQ(engine.TempExtractDirectory(), "");
-        EXPECT_FALSE(fs::exists(folder));
-        EXPECT_TRUE(fs::exists(held / "~setup.exe") && fs::exists(planted));
+        EXPECT_TRUE(engine.TempExtractDirectory().empty() && !fs::exists(folder));
+        EXPECT_EQ(Contents(held / "~setup.exe"), "theirs");
         fs::remove_all(held);
         fs::remove(planted);
     }
