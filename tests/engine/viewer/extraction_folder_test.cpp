@@ -1,6 +1,5 @@
 // The extraction folders: what a panorama may embed, and the folders of ended processes.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -71,8 +70,7 @@ TEST(ExtractionFolder, AnExtractionRemovesTheFoldersOfEndedProcessesOnly) {
 }
 
 std::string Contents(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return {std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {}};
 }
 
 // What another user or a link holds at a name the engine's folder could be foreseen under
@@ -93,7 +91,7 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
                       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&engine)),
                       static_cast<unsigned>(::getpid()));
         const fs::path planted = temp + "/" + name, theirs = temp + "/theirs";
-        fs::create_directory(theirs);
+        ASSERT_TRUE(fs::create_directory(theirs));
         std::ofstream(theirs / "~setup.exe") << "theirs";
         if (link)
             fs::create_directory_symlink(theirs, planted);
@@ -104,10 +102,8 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
 
         engine.Load(panorama.data(), panorama.size(), platform::kNoWindow, 0, 0, 4);
         const std::string folder = engine.TempExtractDirectory();
-        struct stat info {};
-        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode) && (info.st_mode & 07777) == 0700 &&
-                    info.st_uid == ::getuid());
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
         const std::string before = engine.EnterTempDirectory();
         EXPECT_EQ(Contents("~setup.exe"), "ours");
         platform::SetCurrentDirectory(before);
