@@ -4,7 +4,7 @@
 // characters nobody can foresee, so that no one else can hold its name beforehand, nor two
 // engines or processes share one. Only the folder made so is used: its path is the engine's
 // only way to it. A process that ends without closing its panorama (killed outright) leaves its
-// folder behind; the next extraction of any process of the same user removes it. Any thread;
+// folder behind; the next load of any process of the same user removes it. Any thread;
 // these touch only the file system.
 
 #include <optional>

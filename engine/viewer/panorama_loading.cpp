@@ -269,6 +269,8 @@ void ViewerEngine::LoadFrom(const LoadSource& source, platform::WindowHandle new
     const std::size_t size = source.bytes.size();
     Close();
     ResetForLoad(newWindow, avatarSlots);
+    // Every load makes a folder: the ones that processes killed outright left go first.
+    RemoveStaleExtractionFolders();
     tempExtractDirectory = CreateExtractionFolder().value_or(std::string());
     wakeSemaphore = std::make_unique<platform::Semaphore>(0, 1);
     doneSemaphore = std::make_unique<platform::Semaphore>(0, 1);
@@ -490,7 +492,6 @@ void ViewerEngine::ExtractFiles(const std::uint8_t* buffer, std::size_t size) {
     const std::span<const std::uint8_t> section = FindSection(kFileSectionName, {buffer, size});
     if (section.empty())
         return;
-    RemoveStaleExtractionFolders();
     // Only the folder this engine made is written into; without one nothing is extracted.
     if (tempExtractDirectory.empty())
         return;
