@@ -47,10 +47,10 @@ struct SendResult {
     int bytes;
 };
 
-// Whether the socket at `path` is this user's own, a socket itself and not a link: in a shared
-// temporary folder another user may have bound one at the name first, or linked it elsewhere.
-// Nobody else can replace an entry of this user's in a sticky folder, so the socket checked is
-// the one connected to.
+// Taken when the entry at `path` is a socket of this user's own (not a link), NoListener when
+// there is none, else Dropped: in a shared temporary folder another user may have bound one at
+// the name first, or linked it elsewhere. Nobody else can replace an entry of this user's in a
+// sticky folder, so the socket checked is the one connected to.
 SendOutcome SocketOwnership(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
