@@ -90,7 +90,8 @@ class CDIB {
     // Writes the bitmap file: 14-byte file header, fresh 40-byte header, colour table, pixels
     // (codec data padded to 4 bytes). 0 when empty or when the stream fails.
     int Write(std::ostream& out) const;
-    // Load: Read from the file at `path`; 0 when it cannot be opened or read (object empty).
+    // Load: Read from the file at `path`; 0 when it cannot be opened, is no regular file (refused
+    // without blocking) or cannot be read (object empty).
     int Load(const std::string& path);
     // Save: the bytes Write writes, streamed from the block into the descriptor of
     // platform::SaveFileSafely (the suite's safe save), so no copy of the picture is made; on any

@@ -2,7 +2,6 @@
 // and loading and saving by path.
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/safe_save.h"
+#include "platform/user_file_stream.h"
 
 using platform::BitmapInfoHeader;
 using platform::kBiBitfields;
@@ -277,7 +277,7 @@ int CDIB::Write(std::ostream& out) const {
 
 int CDIB::Load(const std::string& path) {
     Clear();
-    std::ifstream in(path, std::ios::binary);
+    platform::UserFileStream in(path);
     if (!in)
         return 0;
     return Read(in);

@@ -1,12 +1,13 @@
 #include "platform/chunked_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -18,14 +19,9 @@ ChunkedFile::~ChunkedFile() {
 
 bool ChunkedFile::OpenExisting(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenUserFileForReading(path);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     *handle_.Lock() = {fd, true};
     *flags_.Lock() = {};
     return true;

@@ -30,8 +30,9 @@ class ChunkedFile {
     ChunkedFile& operator=(const ChunkedFile&) = delete;
     ~ChunkedFile();
 
-    // Opens an existing file for reading (nothing is written through it). False, and the object
-    // stays closed, when the file cannot be opened or is a folder.
+    // Opens an existing regular file for reading (OpenUserFileForReading; nothing is written
+    // through it). False, and the object stays closed, when the file cannot be opened or is no
+    // regular file.
     bool OpenExisting(const std::string& path);
     // The file's size in bytes; nothing when closed or when it cannot be had.
     std::optional<std::uint64_t> Size() const;

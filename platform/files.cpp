@@ -191,6 +191,20 @@ std::vector<std::string> ListFiles(const std::string& directory, const std::stri
     return names;
 }
 
+int OpenUserFileForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 File::File(File&& other) noexcept : fd_(other.fd_) {
     other.fd_ = -1;
 }
@@ -210,13 +224,8 @@ File::~File() {
 
 bool File::Open(const std::string& path, Mode mode) {
     Close();
-    const int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && mode == Mode::Read) {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))
-            Close();
-    }
+    fd_ = mode == Mode::Read ? OpenUserFileForReading(path)
+                             : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     return fd_ >= 0;
 }
 

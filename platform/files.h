@@ -60,6 +60,13 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 // sorted. Empty when the directory cannot be read.
 std::vector<std::string> ListFiles(const std::string& directory, const std::string& pattern);
 
+// Opens the file at `path` for reading as every user's file is opened: without ever blocking,
+// and only when it is a regular file (a FIFO, a device, a socket or a folder is refused). The
+// open does not wait for a FIFO's writer nor a device; once the file is known to be regular the
+// descriptor is made blocking again. Returns the descriptor (close-on-exec), which the caller
+// owns; -1 when the file cannot be opened or is no regular file. Any thread.
+int OpenUserFileForReading(const std::string& path);
+
 // An open file. Movable, not copyable; closes itself.
 class File {
   public:
@@ -71,8 +78,8 @@ class File {
     File& operator=(const File&) = delete;
     ~File();
 
-    // Read: an existing file. CreateWrite: created or truncated, mode 0600 | umask. False on
-    // failure (the object stays closed).
+    // Read: an existing regular file (OpenUserFileForReading). CreateWrite: created or
+    // truncated, mode 0600 | umask. False on failure (the object stays closed).
     bool Open(const std::string& path, Mode mode);
     // Size in bytes, or nothing when it cannot be had.
     std::optional<std::uint64_t> Size() const;

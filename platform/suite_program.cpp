@@ -1,6 +1,5 @@
 #include "platform/suite_program.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +9,6 @@
 #include <system_error>
 
 #include "platform/program_wait.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -75,26 +72,15 @@ std::optional<std::string> FindSuiteProgram(std::string_view name) {
 
 SuiteProgramRun RunProgramAndWait(const std::string& path,
                                   const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return {};
-
-    const std::optional<int> status = WaitForChildProcess(child);
+    const ChildRun child = RunChildAndWait(path, arguments);
     SuiteProgramRun run;
-    run.started = true;
-    if (!status)
+    run.started = child.started;
+    if (!child.waitStatus)
         return run;
-    if (WIFEXITED(*status))
-        run.exitStatus = WEXITSTATUS(*status);
-    else if (WIFSIGNALED(*status))
-        run.exitStatus = kSignalStatusBase + WTERMSIG(*status);
+    if (WIFEXITED(*child.waitStatus))
+        run.exitStatus = WEXITSTATUS(*child.waitStatus);
+    else if (WIFSIGNALED(*child.waitStatus))
+        run.exitStatus = kSignalStatusBase + WTERMSIG(*child.waitStatus);
     return run;
 }
 

@@ -39,8 +39,9 @@ std::optional<std::string> FindProgramBesideOrOnPath(std::string_view name,
 std::optional<std::string> FindSuiteProgram(std::string_view name);
 
 // Starts the executable at `path` with `arguments` (argv[1...]; argv[0] is `path`) and waits
-// for it to end (platform::WaitForChildProcess).
-SuiteProgramRun RunProgramAndWait(const std::string& path, const std::vector<std::string>& arguments);
+// for it to end (platform::RunChildAndWait: the child never outlives this program).
+SuiteProgramRun RunProgramAndWait(const std::string& path,
+                                  const std::vector<std::string>& arguments);
 
 // Finds `name` (FindSuiteProgram) and runs it with RunProgramAndWait; not started when it is
 // not found.

@@ -1,9 +1,9 @@
 #include "apps/roamer/linked_panorama.h"
 
-#include <fstream>
 #include <string>
 
 #include "engine/viewer/action_text.h"
+#include "platform/files.h"
 #include "platform/stored_file_name.h"
 
 std::filesystem::path LinkedPanoramaPath(std::string_view actionText,
@@ -14,7 +14,9 @@ std::filesystem::path LinkedPanoramaPath(std::string_view actionText,
         if (command.kind != ActionKind::kPanorama)
             continue;
         const auto opens = [&folder](const std::string& name) {
-            return std::ifstream((folder / name).lexically_normal(), std::ios::binary).is_open();
+            platform::File file;
+            return file.Open((folder / name).lexically_normal().string(),
+                             platform::File::Mode::Read);
         };
         // Found as the engine finds it: as stored, else in its other encoding.
         const std::string name = platform::FindStoredFileName(command.target, opens);

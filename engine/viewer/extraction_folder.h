@@ -1,14 +1,17 @@
 #pragma once
-// The folder an engine extracts a panorama's embedded files into: "~HV%08x.<process id>/" under
-// the temporary folder, from the engine's address and the process id, so that neither two
-// engines of one process nor two processes share one. A process that ends without closing its
-// panorama (killed outright) leaves its folder behind; the next extraction of any process of the
-// same user removes it. Any thread; these touch only the file system.
+// The folder an engine extracts a panorama's embedded files into: made new by the engine itself
+// under the temporary folder, mode 0700, named "~HV<process id>.XXXXXX" where mkdtemp puts six
+// characters nobody can foresee, so that no one else can hold its name beforehand, nor two
+// engines or processes share one. Only the folder made so is used: its path is the engine's
+// only way to it. A process that ends without closing its panorama (killed outright) leaves its
+// folder behind; the next load of any process of the same user removes it. Any thread;
+// these touch only the file system.
 
+#include <optional>
 #include <string>
 
-// The extraction folder of `engine`, ending in "/".
-std::string ExtractionFolderFor(const void* engine);
+// Makes a new extraction folder; its path, ending in "/". Nothing when it cannot be made.
+std::optional<std::string> CreateExtractionFolder();
 
 // Removes, with everything in them, the extraction folders under the temporary folder whose
 // process no longer runs and that are folders of this user's (not links to one). Every other

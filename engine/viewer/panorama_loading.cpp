@@ -269,7 +269,9 @@ void ViewerEngine::LoadFrom(const LoadSource& source, platform::WindowHandle new
     const std::size_t size = source.bytes.size();
     Close();
     ResetForLoad(newWindow, avatarSlots);
-    tempExtractDirectory = ExtractionFolderFor(this);
+    // Every load makes a folder: the ones that processes killed outright left go first.
+    RemoveStaleExtractionFolders();
+    tempExtractDirectory = CreateExtractionFolder().value_or(std::string());
     wakeSemaphore = std::make_unique<platform::Semaphore>(0, 1);
     doneSemaphore = std::make_unique<platform::Semaphore>(0, 1);
     loaded = true;
@@ -490,14 +492,9 @@ void ViewerEngine::ExtractFiles(const std::uint8_t* buffer, std::size_t size) {
     const std::span<const std::uint8_t> section = FindSection(kFileSectionName, {buffer, size});
     if (section.empty())
         return;
-    RemoveStaleExtractionFolders();
-    const std::string folder = tempExtractDirectory.substr(0, tempExtractDirectory.size() - 1);
-    platform::CreateDirectory(folder);
-    // Only a real folder of our own is written into, never one planted by someone else.
-    if (!platform::DirectoryExists(folder) ||
-        platform::FileOwner(folder) != platform::CurrentUserId()) {
+    // Only the folder this engine made is written into; without one nothing is extracted.
+    if (tempExtractDirectory.empty())
         return;
-    }
     for (const EmbeddedFileEntry& entry : ParseFileSection(section)) {
         // Actions find embedded files by names beginning with "~", and Close deletes those
         // only; an entry named otherwise is never used here (the editor keeps it on save).
@@ -517,15 +514,14 @@ void ViewerEngine::ExtractFiles(const std::uint8_t* buffer, std::size_t size) {
 }
 
 void ViewerEngine::DeleteExtractedFiles() {
-    const std::string folder = tempExtractDirectory.substr(0, tempExtractDirectory.size() - 1);
-    if (folder.empty() || !platform::DirectoryExists(folder) ||
-        platform::FileOwner(folder) != platform::CurrentUserId()) {
+    if (tempExtractDirectory.empty())
         return;
-    }
-    for (const std::string& name : platform::ListFiles(folder, "~*.*")) {
+    for (const std::string& name : platform::ListFiles(tempExtractDirectory, "~*.*")) {
         platform::DeleteFile(tempExtractDirectory + name);
     }
-    platform::RemoveDirectory(folder);
+    platform::RemoveDirectory(tempExtractDirectory);
+    // Once gone, its name is free for anyone to take: it is never used again.
+    tempExtractDirectory.clear();
 }
 
 std::string ViewerEngine::EnterTempDirectory() {

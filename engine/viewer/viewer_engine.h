@@ -103,9 +103,12 @@ class ViewerEngine {
     // User-interface thread. It may run inside an engine operation's message box (an action's
     // failure), which then must not go on: the caller ends the process right after.
     static void CloseEveryPanorama();
-    // Makes the extraction folder current; returns the directory that was current.
+    // Makes the extraction folder current (nothing changes without one); returns the directory
+    // that was current.
     std::string EnterTempDirectory();
-    // The extraction folder of this engine (ends in "/").
+    // The extraction folder this engine made for its panorama at load (engine/viewer/
+    // extraction_folder.h; ends in "/"); empty while nothing is loaded or when none could be
+    // made. Never a folder the engine did not make: once Close has removed it, it is empty.
     const std::string& TempExtractDirectory() const { return tempExtractDirectory; }
 
     // --- Window binding (user-interface thread) ---

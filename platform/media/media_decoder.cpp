@@ -1,5 +1,7 @@
 #include "platform/media/media_decoder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 
@@ -11,6 +13,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -188,6 +192,11 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path) {
     auto state = std::make_unique<State>();
     if (!state->frame || !state->packet)
         return nullptr;
+    // A FIFO or a device would hold the open for good: only a regular file is handed on.
+    const int probe = OpenUserFileForReading(path);
+    if (probe < 0)
+        return nullptr;
+    ::close(probe);
     if (avformat_open_input(&state->format, path.c_str(), nullptr, nullptr) < 0)
         return nullptr;
     if (avformat_find_stream_info(state->format, nullptr) < 0)

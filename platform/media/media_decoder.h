@@ -26,7 +26,8 @@ struct DecodedUnit {
 // One open file. One thread at a time; the object owns every FFmpeg context it made.
 class MediaDecoder {
   public:
-    // Null when the file cannot be opened or has neither a decodable audio nor video stream.
+    // Null when the file cannot be opened, is no regular file (refused without waiting on a
+    // FIFO or a device) or has neither a decodable audio nor video stream.
     static std::unique_ptr<MediaDecoder> Open(const std::string& path);
     ~MediaDecoder();
     MediaDecoder(const MediaDecoder&) = delete;

@@ -1,7 +1,6 @@
 #include "platform/termination_signals.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <utility>
+
+#include "platform/end_by_signal.h"
+#include "platform/program_wait.h"
 
 namespace platform {
 namespace {
@@ -24,20 +26,6 @@ int signalPipe[2] = {-1, -1};
 std::atomic<bool> signalPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Ends the process by `signal` with its default action. Async-signal-safe.
-void EndBySignal(int signal) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
-}
-
 // Only what is safe in a handler: the first signal's byte goes into the pipe, errno is kept.
 // Later ones change nothing, so they cannot cut the clean end short: a logout sends SIGHUP right
 // behind SIGTERM, and a closed terminal's shell repeats the SIGHUP the terminal sent.
@@ -46,8 +34,10 @@ void OnSignal(int signal) {
         return;
     const int saved = errno;
     const char byte = static_cast<char>(signal);
-    if (::write(signalPipe[1], &byte, 1) != 1)
+    if (::write(signalPipe[1], &byte, 1) != 1) {
+        EndWaitedChild();
         EndBySignal(signal);
+    }
     errno = saved;
 }
 
@@ -64,6 +54,7 @@ void EndOnTerminationSignals(std::function<void()> closeAll) {
                          if (::read(signalPipe[0], &byte, 1) != 1)
                              return;
                          notifier->setEnabled(false);
+                         EndWaitedChild();
                          if (closeAll)
                              closeAll();
                          EndBySignal(static_cast<unsigned char>(byte));

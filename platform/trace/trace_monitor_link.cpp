@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -46,10 +47,24 @@ struct SendResult {
     int bytes;
 };
 
+// Taken when the entry at `path` is a socket of this user's own (not a link), NoListener when
+// there is none, else Dropped: in a shared temporary folder another user may have bound one at
+// the name first, or linked it elsewhere. Nobody else can replace an entry of this user's in a
+// sticky folder, so the socket checked is the one connected to.
+SendOutcome SocketOwnership(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? SendOutcome::NoListener : SendOutcome::Dropped;
+    return S_ISSOCK(info.st_mode) && info.st_uid == geteuid() ? SendOutcome::Taken
+                                                              : SendOutcome::Dropped;
+}
+
 // Connects a fresh socket to the monitor and sends. A connected datagram socket can wait for room
 // in the monitor's queue; a busy monitor gets kSendPatienceMs to make room, then the text is
 // dropped.
 SendResult SendOnce(const sockaddr_un& address, std::span<const char> datagram) {
+    if (const SendOutcome owner = SocketOwnership(address.sun_path); owner != SendOutcome::Taken)
+        return {owner, 0};
     const int socketFd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
         return {SendOutcome::Dropped, 0};

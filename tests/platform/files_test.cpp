@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/chunked_file.h"
 #include "platform/files.h"
+#include "platform/user_file_stream.h"
 
 namespace platform {
 namespace {
@@ -100,6 +106,40 @@ TEST_F(FilesInFolder, BytesLeftCountsFromThePositionOfARegularFile) {
     EXPECT_EQ(BytesLeft(ends[0]), std::nullopt) << "a pipe has no end to count to";
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// Every way a user's file is opened for reading refuses what is no regular file, a FIFO nobody
+// writes to at once: the open is made on a thread of its own, and the bound only keeps a broken
+// build from hanging (a writer then releases the open).
+TEST_F(FilesInFolder, UserFilesOpenOnlyWhenRegularAndNeverWaitForAWriter) {
+    using Opener = std::function<bool(const std::string&)>;
+    const struct {
+        const char* name;
+        Opener opens;
+    } openers[] = {
+        {"File", [](const std::string& path) { return File().Open(path, File::Mode::Read); }},
+        {"ChunkedFile", [](const std::string& path) { return ChunkedFile().OpenExisting(path); }},
+        {"UserFileStream",
+         [](const std::string& path) { return static_cast<bool>(UserFileStream(path)); }},
+    };
+    const std::string fifo = folder + "/fifo.pan";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileSafely(folder + "/regular.pan", std::vector<std::uint8_t>(9, 1)));
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        EXPECT_TRUE(opener.opens(folder + "/regular.pan"));
+        EXPECT_FALSE(opener.opens(folder));
+        std::packaged_task<bool()> open([&] { return opener.opens(fifo); });
+        std::future<bool> opened = open.get_future();
+        std::thread opening(std::move(open));
+        if (opened.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits for a writer";
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+        opening.join();
+        EXPECT_FALSE(opened.get());
+    }
+    ::unlink(fifo.c_str());
 }
 
 }  // namespace

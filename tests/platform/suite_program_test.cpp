@@ -1,7 +1,12 @@
 #include "platform/suite_program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -134,6 +139,48 @@ TEST_F(SuiteProgramTest, WindowsTakeTheirMessagesWhileTheWaitHoldsOffInput) {
         EXPECT_TRUE(message.id != WM_KEYDOWN && message.id != WM_LBUTTONDOWN) << message.id;
     ASSERT_FALSE(backend.Log(window).empty());
     EXPECT_EQ(backend.Log(window).back().id, WM_USER + 7);
+}
+
+// A caller that a termination signal ends while it waits ends its child first and waits for it
+// (the child is gone, not even a zombie, once the caller is), so that the child cannot go on to
+// replace a file; one killed outright still takes its child with it. The bounds only keep a
+// broken build from hanging.
+TEST_F(SuiteProgramTest, TheChildNeverOutlivesItsCaller) {
+    const std::string started = Folder("started");
+    const std::string child = Script("bin/child", "echo $$ > \"$1\"; exec sleep 600");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
+        const int reading = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const pid_t caller = ::fork();
+        if (caller == 0) {
+            for (const int each : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(each, SIG_DFL);
+            RunProgramAndWait(child, {started});
+            ::_exit(0);
+        }
+        pollfd written{reading, POLLIN, 0};
+        ASSERT_EQ(::poll(&written, 1, 60000), 1);
+        char digits[16] = {};
+        ASSERT_GT(::read(reading, digits, sizeof digits - 1), 0);
+        ::close(reading);
+        ::unlink(started.c_str());
+        const pid_t grandchild = std::stoi(digits);
+        const int ending = static_cast<int>(::syscall(SYS_pidfd_open, grandchild, 0));
+        ASSERT_GE(ending, 0);
+
+        ::kill(caller, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        if (signal != SIGKILL) {
+            EXPECT_NE(::kill(grandchild, 0), 0) << "the caller waited for its child";
+        }
+        pollfd ended{ending, POLLIN, 0};
+        EXPECT_EQ(::poll(&ended, 1, 60000), 1) << "the child outlives its caller";
+        ::syscall(SYS_pidfd_send_signal, ending, SIGKILL, nullptr, 0);
+        ::close(ending);
+    }
 }
 
 TEST(SuiteProgram, RunningProgramFolderHoldsThisTest) {

@@ -1,6 +1,7 @@
 // The program run from its command line, as a user's script runs it: a copy of `cubestitch`
 // with `compactor` beside it in a folder of its own, no display, settings in a scratch folder.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ struct Colour {
 };
 // Left, Front, Right, Back, Top, Bottom.
 constexpr Colour kFaceColours[kCubeFaceCount] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},
-                                             {255, 255, 0}, {255, 255, 255}, {0, 0, 0}};
+                                                 {255, 255, 0}, {255, 255, 255}, {0, 0, 0}};
 
 class BatchProgramTest : public SeamTest {
   protected:
@@ -47,12 +48,14 @@ class BatchProgramTest : public SeamTest {
     }
     void WithCompactor() { fs::copy_file(COMPACTOR_PROGRAM, root_ / "bin/compactor"); }
 
-    // Runs the copy with `args` (shell words) and a PATH without the build's programs.
+    // Runs the copy with `args` (shell words) and a PATH without the build's programs; the bound
+    // only keeps a broken build from hanging.
     int Run(const std::string& args) {
         const std::string command = "cd '" + root_.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                     "PATH=/usr/bin:/bin XDG_CONFIG_HOME='" +
-                                    (root_ / "config").string() + "' ./bin/cubestitch " + args +
+                                    (root_ / "config").string() +
+                                    "' timeout -s KILL 300 ./bin/cubestitch " + args +
                                     " 2>stderr.txt";
         const int status = std::system(command.c_str());
         std::ifstream in(root_ / "stderr.txt");
@@ -120,6 +123,8 @@ TEST_F(BatchProgramTest, ACodecCompressedFaceIsDecoded) {
 TEST_F(BatchProgramTest, FailuresEndWithANonZeroStatusAndWriteNothing) {
     // A name that is not UTF-8 (Windows-1252) is shown with its odd byte readable.
     std::ofstream(Scratch("junk\xe9.bmp")) << "not a bitmap";
+    // Nobody writes to the FIFO: the face is refused at once.
+    ASSERT_EQ(::mkfifo(Scratch("fifo.bmp").c_str(), 0600), 0);
     const std::string output = Scratch("out.pan");
     struct Case {
         const char* name;
@@ -134,6 +139,10 @@ TEST_F(BatchProgramTest, FailuresEndWithANonZeroStatusAndWriteNothing) {
          "'" + Scratch("junk\xe9.bmp") + "'" + faces_.substr(faces_.find(" '", 1)) + " '" + output +
              "'",
          "Cubestitch: Failed to load image " + Scratch("junk\\xe9.bmp")},
+        {"FIFO face", true,
+         "'" + Scratch("fifo.bmp") + "'" + faces_.substr(faces_.find(" '", 1)) + " '" + output +
+             "'",
+         "Cubestitch: Failed to load image " + Scratch("fifo.bmp")},
         {"eighth name", true, faces_ + " '" + output + "' more.pan",
          "Cubestitch: Too many names on the command line: more.pan"},
     };

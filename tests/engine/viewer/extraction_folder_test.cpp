@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/container/file_section.h"
 #include "loaded_by.h"
@@ -48,9 +50,10 @@ TEST(ExtractionFolder, AnExtractionRemovesTheFoldersOfEndedProcessesOnly) {
     const std::string oldTemp = platform::GetTempPath();
     ::setenv("TMPDIR", temp.c_str(), 1);
     const std::string ended = std::to_string(1 << 22);  // above every process id
-    const fs::path stale = temp + "/~HV0000000a." + ended, foreign = temp + "/~HV0000000c." + ended;
-    const fs::path live = temp + "/~HV0000000b." + std::to_string(::getppid());
-    const fs::path link = temp + "/~HV0000000d." + ended;
+    const fs::path stale = temp + "/~HV" + ended + ".a1B2c3",
+                   foreign = temp + "/~HV" + ended + ".c3D4e5";
+    const fs::path live = temp + "/~HV" + std::to_string(::getppid()) + ".b2C3d4";
+    const fs::path link = temp + "/~HV" + ended + ".d4E5f6";
     for (const fs::path& folder : {stale, live, foreign}) {
         fs::create_directory(folder);
         std::ofstream(folder / "~f.wav") << "f";
@@ -62,6 +65,54 @@ TEST(ExtractionFolder, AnExtractionRemovesTheFoldersOfEndedProcessesOnly) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_EQ(fs::exists(foreign), otherUser);
     EXPECT_TRUE(fs::is_symlink(link) && fs::exists(live / "~f.wav"));
+    ::setenv("TMPDIR", oldTemp.c_str(), 1);
+    fs::remove_all(temp);
+}
+
+std::string Contents(const fs::path& path) {
+    return {std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {}};
+}
+
+// What another user or a link holds at a name the engine's folder could be foreseen under
+// ("~HV", the engine's address, ".", the process id) is neither written, entered nor removed:
+// the engine extracts only into a folder it made itself, new and private.
+TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
+    std::string temp = (fs::temp_directory_path() / "halvex-extract-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const std::string oldTemp = platform::GetTempPath();
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    const Bytes panorama = MakeContainer(
+        {{"BTMP", MakeBitmap(64, 32)}, {"FILE", FileSection({{"~setup.exe", "ours"}})}});
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "another user's folder");
+        ViewerEngine engine;
+        char name[48];
+        std::snprintf(name, sizeof name, "~HV%08x.%u",
+                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&engine)),
+                      static_cast<unsigned>(::getpid()));
+        const fs::path planted = temp + "/" + name, theirs = temp + "/theirs";
+        ASSERT_TRUE(fs::create_directory(theirs));
+        std::ofstream(theirs / "~setup.exe") << "theirs";
+        if (link)
+            fs::create_directory_symlink(theirs, planted);
+        else if (::rename(theirs.c_str(), planted.c_str()) != 0 ||
+                 ::chown(planted.c_str(), 65534, 65534) != 0)
+            continue;  // only root can give a folder to another user
+        const fs::path held = link ? theirs : planted;
+
+        engine.Load(panorama.data(), panorama.size(), platform::kNoWindow, 0, 0, 4);
+        const std::string folder = engine.TempExtractDirectory();
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+        const std::string before = engine.EnterTempDirectory();
+        EXPECT_EQ(Contents("~setup.exe"), "ours");
+        platform::SetCurrentDirectory(before);
+        engine.Close();
+        EXPECT_TRUE(engine.TempExtractDirectory().empty() && !fs::exists(folder));
+        EXPECT_EQ(Contents(held / "~setup.exe"), "theirs");
+        fs::remove_all(held);
+        fs::remove(planted);
+    }
     ::setenv("TMPDIR", oldTemp.c_str(), 1);
     fs::remove_all(temp);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,6 +95,9 @@ TEST_F(MediaPlaybackTest, UnreadableFilesDoNotOpen) {
     std::ofstream(dir_ / "junk.wav") << "this is not a wave file at all";
     EXPECT_FALSE(MediaDecoder::Open((dir_ / "junk.wav").string()));
     EXPECT_FALSE(MediaDecoder::Open((dir_ / "absent.wav").string()));
+    // A FIFO nobody writes to is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.wav").c_str(), 0600), 0);
+    EXPECT_FALSE(MediaDecoder::Open((dir_ / "fifo.wav").string()));
 }
 
 // A real wave file through the real backend to outputs that present nothing: it must open,
