@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/private_folder.h"
+
 namespace platform {
 
 void EndBySignal(int signal) {
+    RemovePrivateFoldersAtEnd();
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);

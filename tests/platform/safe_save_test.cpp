@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/end_by_signal.h"
 #include "platform/files.h"
 #include "platform/private_folder.h"
 
@@ -236,7 +238,8 @@ TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
 
 // A private folder is the caller's, 0700, and goes with all in it; a save of the target then
 // removes the user's own files and folders that ended processes left beside the file a link
-// names, never a link nor another user's names, nor those of a running process.
+// names, never a link nor another user's names, nor those of a running process. A process
+// ended by a signal takes its private folders with it.
 TEST_F(SharedFolder, PrivateFoldersAndTheSweepTouchOnlyTheUsersOwn) {
     const fs::path link = mine / "link", end = shared / "pano";
     fs::create_symlink(end, link);
@@ -259,6 +262,15 @@ TEST_F(SharedFolder, PrivateFoldersAndTheSweepTouchOnlyTheUsersOwn) {
         ::_exit(0);  // killed at work: the folder stays
     }
     ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const pid_t signalled = ::fork();
+    if (signalled == 0) {
+        const PrivateFolderBeside beside(link);
+        std::ofstream(beside.Path() + "/bitmap.bmp") << "ended by a signal";
+        EndBySignal(SIGTERM);  // the folder goes with the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(signalled, &status, 0), signalled);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     ASSERT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
     const std::string orphan = fs::directory_iterator(shared)->path().filename();
     const std::string planted = orphan.substr(0, orphan.rfind('-') + 1);
