@@ -206,25 +206,33 @@ void LinksmithEditor::OpenPanoramaForEditing(const std::string& path) {
     state_.panoramaPath = fullPath;
     state_.panoramaFolder = platform::ParentDirectory(fullPath);
     panoramaFile_ = file;
-    ReadSectionsOf(file);
+    // A panorama whose sections could not be read is not edited: a save would drop them.
+    if (!ReadSectionsOf(file)) {
+        ClosePanorama();
+        ShowError(std::string("Halvex Error: ") + kOutOfMemory);
+    }
 }
 
-void LinksmithEditor::ReadSectionsOf(const std::shared_ptr<const HeldFile>& file) {
+bool LinksmithEditor::ReadSectionsOf(const std::shared_ptr<const HeldFile>& file) {
     EditedSections sections;
-    state_.embeddedFiles.clear();
-    if (const ReadStream stream = file->OpenStream()) {
-        try {
+    std::optional<EmbeddedFileRecord> record;
+    try {
+        if (const ReadStream stream = file->OpenStream()) {
             sections = ReadEditedSections(stream.get());
-            state_.embeddedFiles = ReadEmbeddedFileRecord(file).value_or(EmbeddedFileRecord{});
-        } catch (const std::bad_alloc&) {
-            ShowError(kOutOfMemory);
+            record = ReadEmbeddedFileRecord(file);
         }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    if (!record)
+        return false;
+    state_.embeddedFiles = std::move(*record);
     state_.hotspots = std::move(sections.hotspots);
     state_.initialView = sections.initialView;
     state_.keepFileInit = sections.keepFileInit;
     state_.noteData = std::move(sections.note);
     state_.keepFileNote = sections.keepFileNote;
+    return true;
 }
 
 int LinksmithEditor::SavePanorama(const std::string& target) {

@@ -84,7 +84,8 @@ class LinksmithEditor {
     // the editor reads HSPT, INIT, NOTE and its record of the embedded files from it. A panorama
     // still open is closed first (without a question). A file that is no regular file (a FIFO,
     // a device) is refused without waiting on it ("File I/O Error: Cannot Open Specified File").
-    // A failure is shown as "Halvex Error: <text>" and leaves no panorama open.
+    // A failure, a file whose sections cannot be read included, is shown as
+    // "Halvex Error: <text>" and leaves no panorama open.
     void OpenPanoramaForEditing(const std::string& path);
     // Writes the open panorama into `target` through the suite's safe save, which refuses a
     // target the user may not write: the picture and the sections the editor does not own come
@@ -210,8 +211,9 @@ class LinksmithEditor {
                                    std::uintptr_t wParam, std::intptr_t lParam);
     void OnFramePaint();
     void OnFrameSizeOrMove();
-    // The sections of the file just opened, and its record of embedded files, into the state.
-    void ReadSectionsOf(const std::shared_ptr<const HeldFile>& file);
+    // The sections of the file just opened, and its record of embedded files, into the state;
+    // false, the state as it was, when they could not be read (memory or descriptors ran out).
+    bool ReadSectionsOf(const std::shared_ptr<const HeldFile>& file);
     void DestroyViewer();
     void ShowError(const std::string& text) const;
     // Unloads the avatar a hotspot test placed and ends its animation.
