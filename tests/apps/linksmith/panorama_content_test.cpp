@@ -339,8 +339,8 @@ TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHolds) {
     Reopen();
     editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.txt"});
     const auto saved = [&](const std::string& name, std::string_view tag) {
-        const std::span<const std::uint8_t> section =
-            SectionArchive(std::filesystem::path(Path(name))).GetSection(tag);
+        const SectionArchive archive(std::filesystem::path(Path(name)));
+        const std::span<const std::uint8_t> section = archive.GetSection(tag);
         return Bytes(section.begin(), section.end());
     };
 
