@@ -3,7 +3,8 @@
 // place of its bytes, in the held panorama's "FILE" section or in the private copy made when the
 // user added it. The record is made from the file at the open and after each save, changed by
 // the embedded-files dialog, and written as it stands by the save; the extraction folder plays
-// no part in it. Any thread, one at a time per record.
+// no part in it. Entries share the files that hold their bytes: each stays open while an entry
+// (or the editor) holds it. Any thread, one at a time per record.
 
 #include <cstdint>
 #include <memory>
