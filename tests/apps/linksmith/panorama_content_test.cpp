@@ -1,11 +1,13 @@
 // The hotspot editor's commands on what a panorama carries besides its hotspots, over a
 // headless window with a real editor engine: the initial view and angular size in INIT, the
-// embedded files in the extraction folder and FILE, the details in NOTE; each saved and read
-// back.
+// embedded files in the editor's record, FILE and the extraction folder, the details in NOTE;
+// each saved and read back, from the file the editor holds whatever becomes of its path.
 
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
+
+#include <QTreeWidget>
 
 #include <csignal>
 #include <filesystem>
@@ -13,12 +15,14 @@
 #include "apps/linksmith/define_dimensions_dialog.h"
 #include "apps/linksmith/editor_sections.h"
 #include "apps/linksmith/embedded_file_list.h"
+#include "apps/linksmith/embedded_files_dialog.h"
 #include "apps/linksmith/linksmith_editor.h"
 #include "engine/container/file_section.h"
 #include "engine/container/init_section.h"
 #include "engine/container/section_archive.h"
 #include "platform/files.h"
 #include "tests/apps/linksmith/headless_frame.h"
+#include "tests/apps/linksmith/qt_test_app.h"
 #include "tests/engine/viewer/test_panoramas.h"
 
 namespace {
@@ -278,18 +282,20 @@ TEST_F(PanoramaContentTest, EveryEmbeddedEntryIsListedOrKeptAndRemovedAlone) {
     EXPECT_EQ(SavedSection(kFileSectionName), FileSection(stored));
 }
 
-// An added file the user removes again is not saved, and no word is said.
+// An added file the user removes again, through the dialog, is not saved.
 TEST_F(PanoramaContentTest, AnAddedFileRemovedAgainIsNotSaved) {
+    EnsureQtApplication();
     WriteFileBytes(folder_ / "note.txt", {'h', 'i'});
     frame_.embeddedFilesScript = [&](EmbeddedFileList& files) {
-        EXPECT_TRUE(files.AddEmbeddedFileRow(Path("note.txt")));
+        CEmbeddedFilesDlg(nullptr, files, {}).AddPaths({Path("note.txt")});
     };
     editor_.OnEmbeddedFiles();
     EXPECT_EQ(SavedSection(kFileSectionName), FileSection({{"~note.txt", "hi"}}));
     frame_.embeddedFilesScript = [](EmbeddedFileList& files) {
-        ASSERT_EQ(files.Rows().size(), 1u);
-        const int rows[] = {0};
-        files.RemoveRows(rows);
+        CEmbeddedFilesDlg dialog(nullptr, files, {});
+        ASSERT_EQ(dialog.List()->topLevelItemCount(), 1);
+        dialog.List()->topLevelItem(0)->setSelected(true);
+        dialog.OnRemoveFiles();
     };
     editor_.OnEmbeddedFiles();
     EXPECT_TRUE(editor_.State().modified);
