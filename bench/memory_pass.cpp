@@ -8,8 +8,9 @@
 //                                   "picture BYTES" (the picture it holds) or "refused TEXT"
 //   memory_pass none                opens nothing (the program's own footprint)
 //
-// PROGRAM is roamer (a viewer engine in a headless window, drawing frames), linksmith (an
-// engine without a window, as the editor draws by itself), compactor and cubestitch (a bitmap
+// PROGRAM is roamer (a viewer engine in a headless window, drawing frames), linksmith (the
+// editor's open: the file held, an engine without a window, as the editor draws by itself, and
+// the editor's own reading of the file), compactor and cubestitch (a bitmap
 // file into a 24-bit CDIB), or mimeo (a frame file into a picture; an avatar file also through
 // the colour step and its first frame shown). Exit status 0 whether the file was shown or
 // refused; anything else is a fault.
@@ -25,6 +26,9 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/linksmith/editor_sections.h"
+#include "apps/linksmith/embedded_file_record.h"
+#include "apps/linksmith/held_file.h"
 #include "apps/mimeo/avatar_builder.h"
 #include "apps/mimeo/frame_image.h"
 #include "apps/mimeo/image_reader.h"
@@ -444,10 +448,9 @@ std::size_t EnginePicture(const Bytes& record) {
         .value_or(0);
 }
 
-int OpenInEngine(const std::string& path, bool withWindow) {
+int OpenInEngine(const std::string& path) {
     platform::HeadlessBackend backend;
-    const platform::WindowHandle window =
-        withWindow ? backend.CreateWindow({640, 480}) : platform::kNoWindow;
+    const platform::WindowHandle window = backend.CreateWindow({640, 480});
     ViewerEngine engine;
     try {
         engine.OpenFile(path.c_str(), window, platform::WM_USER, 0, 10);
@@ -455,14 +458,37 @@ int OpenInEngine(const std::string& path, bool withWindow) {
         std::printf("refused %s\n", failure.what());
         return 0;
     }
-    if (withWindow) {
-        engine.AttachWindow();
-        engine.SetPanVelocity(30, 4, 0);
-        engine.Run(4, 2);
-        backend.Pump();
-        engine.DetachWindow();
-    }
+    engine.AttachWindow();
+    engine.SetPanVelocity(30, 4, 0);
+    engine.Run(4, 2);
+    backend.Pump();
+    engine.DetachWindow();
     engine.Close();
+    std::printf("picture %zu\n", EnginePicture(ReadRecordHead(path)));
+    return 0;
+}
+
+// Opens `path` as Linksmith's editor does: it holds the file, its engine (without a window, as
+// the editor draws by itself) loads the file held, and the editor reads its sections and its
+// record of the embedded files from it while the picture is shown.
+int OpenAsEditor(const std::string& path) {
+    std::optional<HeldFile> opened = HeldFile::OpenRegular(path);
+    if (!opened) {
+        std::printf("refused File I/O Error: Cannot Open Specified File\n");
+        return 0;
+    }
+    const auto file = std::make_shared<const HeldFile>(std::move(*opened));
+    ViewerEngine engine(EngineBuild::Editor);
+    try {
+        engine.OpenPanorama(file->SamePath().c_str(), platform::kNoWindow, 0, 0, 8);
+    } catch (const LoadError& failure) {
+        std::printf("refused %s\n", failure.what());
+        return 0;
+    }
+    if (const ReadStream stream = file->OpenStream())
+        static_cast<void>(ReadEditedSections(stream.get()));
+    static_cast<void>(ReadEmbeddedFileRecord(file));
+    engine.ClosePanorama(0, 0);
     std::printf("picture %zu\n", EnginePicture(ReadRecordHead(path)));
     return 0;
 }
@@ -520,9 +546,9 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         const std::string path = argv[2];
         if (mode == "roamer")
-            return OpenInEngine(path, true);
+            return OpenInEngine(path);
         if (mode == "linksmith")
-            return OpenInEngine(path, false);
+            return OpenAsEditor(path);
         if (mode == "compactor" || mode == "cubestitch")
             return OpenAsBitmap(path);
         if (mode == "mimeo")

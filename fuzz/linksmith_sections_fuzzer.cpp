@@ -1,11 +1,13 @@
 // The sections Linksmith reads from a panorama file (hotspots, initial view, details, found
-// straight in the file through stdio), and the save it builds from them. The input is the file.
-// What was read is saved back over the same file and read again: the hotspots and the initial
-// view must come back as they were, or the editor would lose what it was given.
+// straight in the file through stdio, and its record of the embedded files), and the save it
+// builds from them. The input is the file. What was read is saved and read again: the hotspots,
+// the initial view and the embedded files must come back as they were, or the editor would
+// lose what it was given.
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "apps/linksmith/editor_sections.h"
+#include "apps/linksmith/embedded_file_record.h"
 #include "apps/linksmith/section_lookup.h"
+#include "engine/container/file_section.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -85,24 +89,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string source = home + "/source.pan";
     std::ofstream(source, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::optional<HeldFile> opened = HeldFile::OpenRegular(source);
+    if (!opened)
+        std::abort();
+    const auto held = std::make_shared<const HeldFile>(std::move(*opened));
+    const EmbeddedFileRecord files = ReadEmbeddedFileRecord(held).value();
     SaveContent content;
     content.initialView = read.initialView;
     content.hotspots = read.hotspots;
+    content.embeddedFiles = files;
     content.note = read.note;
     content.keepFileNote = read.keepFileNote;
     SectionArchive archive;
     std::string error;
-    if (!BuildSavedArchive(source, content, archive, error))
+    if (!BuildSavedArchive(*held, content, archive, error))
         return 0;
-    const std::vector<std::uint8_t> saved = Written(archive);
+    // The record's entries are saved as they were read, byte for byte.
+    const std::vector<EmbeddedFileEntry> saved = ParseFileSection(archive.GetSection("FILE"));
+    if (saved.size() != files.size())
+        std::abort();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadEmbeddedBytes(files[i]);
+        if (saved[i].name != files[i].name || !bytes ||
+            !std::equal(bytes->begin(), bytes->end(), saved[i].contents.begin(),
+                        saved[i].contents.end()))
+            std::abort();
+    }
+    const std::vector<std::uint8_t> written = Written(archive);
     // A container left with no section at all (it held only the editor's, now all at their
     // defaults) writes nothing; it cannot have had hotspots or details.
-    if (saved.empty()) {
+    if (written.empty()) {
         if (!read.hotspots.empty() || !read.note.empty())
             std::abort();
         return 0;
     }
-    Stream again = Open(saved.data(), saved.size());
+    Stream again = Open(written.data(), written.size());
     if (!again)
         std::abort();
     const EditedSections reread = ReadEditedSections(again.get());

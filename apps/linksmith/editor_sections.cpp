@@ -1,5 +1,7 @@
 #include "apps/linksmith/editor_sections.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -11,6 +13,7 @@
 #include "engine/container/image_section.h"
 #include "engine/container/panorama_note.h"
 #include "platform/files.h"
+#include "platform/safe_save.h"
 
 namespace {
 
@@ -30,28 +33,14 @@ std::vector<std::uint8_t> ReadSection(std::FILE* stream, std::string_view tag) {
     return ReadBytes(stream, FindSectionInFile(stream, tag));
 }
 
-// The whole file; sizes and contents come from one read. Nothing when it cannot be read. A file
-// of more than `limit` bytes is refused as too large (Failure{kNoMemoryText}), unread when its
-// size tells, else as soon as the bytes read pass the limit.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(
-    const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) {
-    platform::File file;
-    if (!file.Open(path, platform::File::Mode::Read))
+// The whole of `file`; nothing when it cannot be read whole.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const HeldFile& file) {
+    const std::optional<std::uint64_t> size = file.Size();
+    if (!size || *size > std::numeric_limits<std::size_t>::max())
         return std::nullopt;
-    if (file.Size().value_or(0) > limit)
-        throw Failure{kNoMemoryText};
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const std::size_t before = bytes.size();
-        bytes.resize(before + kChunk);
-        const std::size_t got = file.Read(bytes.data() + before, kChunk);
-        bytes.resize(before + got);
-        if (bytes.size() > limit)
-            throw Failure{kNoMemoryText};
-        if (got < kChunk)
-            break;
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
+    if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size())
+        return std::nullopt;
     return bytes;
 }
 
@@ -61,50 +50,38 @@ bool SetOrDelete(SectionArchive& archive, std::string_view tag,
     return archive.SetSection(tag, data) == data.size();
 }
 
-void SetImageFromBareFile(const std::string& sourcePath, SectionArchive& archive) {
-    const std::optional<std::vector<std::uint8_t>> image = ReadWholeFile(sourcePath);
+void SetImageFromBareFile(const HeldFile& source, SectionArchive& archive) {
+    const std::optional<std::vector<std::uint8_t>> image = ReadWholeFile(source);
     if (!image || !IsStorableImageFile(*image))
         throw Failure{kFileIoErrorText};
     if (!SetOrDelete(archive, "BTMP", *image))
         throw Failure{kNoMemoryText};
 }
 
-// The folder's "~..." files, then the entries of the source's section that the folder never
-// held (SaveContent::extractedFiles): every entry the panorama held is kept unless the user
-// removed it.
-void SetEmbeddedFiles(const std::string& directory, std::span<const std::string> extracted,
-                      SectionArchive& archive) {
-    std::vector<std::vector<std::uint8_t>> contents;
-    std::vector<std::string> names;
-    if (!directory.empty()) {
-        names = platform::ListFiles(directory, "~*.*");
-        // Files beyond the section's bounds are refused before they are read whole.
-        if (names.size() > kMaxEmbeddedFiles)
+// The record's entries as the "FILE" section, refused from their sizes when beyond its bounds;
+// the old section goes before the entries' bytes are read.
+void SetEmbeddedFiles(std::span<const EmbeddedFile> files, SectionArchive& archive) {
+    if (files.size() > kMaxEmbeddedFiles)
+        throw Failure{kNoMemoryText};
+    std::uint64_t held = 0;
+    for (const EmbeddedFile& file : files) {
+        if (file.size > kMaxEmbeddedBytes - held)
             throw Failure{kNoMemoryText};
-        std::uint64_t held = 0;
-        for (const std::string& name : names) {
-            std::optional<std::vector<std::uint8_t>> bytes =
-                ReadWholeFile(directory + name, kMaxEmbeddedBytes - held);
-            if (!bytes)
-                throw Failure{kFileIoErrorText};
-            held += bytes->size();
-            contents.push_back(std::move(*bytes));
-        }
+        held += file.size;
     }
-    std::vector<EmbeddedFileEntry> entries;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        entries.push_back(EmbeddedFileEntry{names[i], contents[i]});
-    const auto holds = [](std::span<const std::string> files, std::string_view name) {
-        return std::find(files.begin(), files.end(), name) != files.end();
-    };
-    for (const EmbeddedFileEntry& kept : ParseFileSection(archive.GetSection(kFileSectionName))) {
-        if (!holds(extracted, kept.name) && !holds(names, kept.name))
-            entries.push_back(kept);
-    }
-    if (entries.empty()) {
-        archive.SetSection(kFileSectionName, {});
+    archive.SetSection(kFileSectionName, {});
+    if (files.empty())
         return;
+    std::vector<std::vector<std::uint8_t>> contents;
+    std::vector<EmbeddedFileEntry> entries;
+    for (const EmbeddedFile& file : files) {
+        std::optional<std::vector<std::uint8_t>> bytes = ReadEmbeddedBytes(file);
+        if (!bytes)
+            throw Failure{kFileIoErrorText};
+        contents.push_back(std::move(*bytes));
     }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        entries.push_back(EmbeddedFileEntry{files[i].name, contents[i]});
     const std::optional<std::vector<std::uint8_t>> section = BuildFileSection(entries);
     if (!section || !SetOrDelete(archive, kFileSectionName, *section))
         throw Failure{kNoMemoryText};
@@ -134,11 +111,12 @@ EditedSections ReadEditedSections(std::FILE* stream) {
     return sections;
 }
 
-bool BuildSavedArchive(const std::string& sourcePath, const SaveContent& content,
-                       SectionArchive& archive, std::string& error) {
+bool BuildSavedArchive(const HeldFile& source, const SaveContent& content, SectionArchive& archive,
+                       std::string& error) {
     try {
-        if (archive.Load(sourcePath) == 0)
-            SetImageFromBareFile(sourcePath, archive);
+        if (::lseek(source.Descriptor(), 0, SEEK_SET) != 0 ||
+            archive.ReadFrom(source.Descriptor()) == 0)
+            SetImageFromBareFile(source, archive);
 
         const std::optional<InitSectionBytes> init = BuildEditorInitSection(content.initialView);
         if (!content.keepFileInit && !SetOrDelete(archive, kInitSectionName,
@@ -156,7 +134,7 @@ bool BuildSavedArchive(const std::string& sourcePath, const SaveContent& content
         if (!SetOrDelete(archive, kHotspotSectionName, *hotspotSection))
             throw Failure{kNoMemoryText};
 
-        SetEmbeddedFiles(content.extractDirectory, content.extractedFiles, archive);
+        SetEmbeddedFiles(content.embeddedFiles, archive);
 
         if (!content.keepFileNote && !SetOrDelete(archive, kNoteSectionName, content.note))
             throw Failure{kNoMemoryText};
@@ -167,4 +145,19 @@ bool BuildSavedArchive(const std::string& sourcePath, const SaveContent& content
         error = kNoMemoryText;
     }
     return false;
+}
+
+std::optional<HeldFile> SaveArchiveAndHold(const SectionArchive& archive,
+                                           const std::string& target) {
+    const std::uint32_t total = archive.ListSections();
+    std::optional<HeldFile> written;
+    const platform::SaveWriter write = [&](int fd) {
+        if (total == 0 || archive.WriteTo(fd) != total)
+            return false;
+        written = HeldFile::ReopenForReading(fd);
+        return written.has_value();
+    };
+    if (platform::SaveFileSafely(target, write) != platform::SaveResult::Saved)
+        return std::nullopt;
+    return written;
 }

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "apps/linksmith/embedded_file_record.h"
+#include "apps/linksmith/held_file.h"
 #include "apps/linksmith/hotspot_record.h"
 #include "engine/container/init_section.h"
 #include "engine/container/section_archive.h"
@@ -42,24 +45,26 @@ struct SaveContent {
     EditorInitialView initialView;
     bool keepFileInit = false;  // leave the source's INIT as it is instead of `initialView`
     std::span<const HotspotRecord> hotspots;
-    // The folder whose files named "~..." are embedded (with its final "/"); none when empty.
-    std::string extractDirectory;
-    // The folder's files as the open left them. The source's entries under other names, which
-    // the folder never held (names without the "~", which the engine does not extract, and
-    // entries it could not write), are embedded behind the folder's files, unless the folder
-    // now holds a file of that name.
-    std::span<const std::string> extractedFiles;
+    // The embedded files, exactly: the "FILE" section holds these entries in this order (none:
+    // no section).
+    std::span<const EmbeddedFile> embeddedFiles;
     std::span<const std::uint8_t> note;  // empty: no details
     bool keepFileNote = false;           // leave the source's NOTE as it is
 };
 
-// Builds the container to save: the panorama file at `sourcePath` as it is on disk (a bare
-// bitmap or JPEG file becomes the "BTMP" section of a new container) with the editor's sections
-// set in the order BTMP, INIT, HSPT, FILE, NOTE; sections the editor does not own stay as they
-// are. False with `error` set to the user's text when the source cannot be read or is neither a
-// container, a bitmap nor a JPEG file, when an embedded file cannot be read, or when memory
+// Builds the container to save: the panorama file `source` holds (a bare bitmap or JPEG file
+// becomes the "BTMP" section of a new container) with the editor's sections set in the order
+// BTMP, INIT, HSPT, FILE, NOTE; sections the editor does not own stay as they are. False with
+// `error` set to the user's text when the source cannot be read or is neither a container, a
+// bitmap nor a JPEG file, when an embedded file's bytes cannot be read whole, or when memory
 // runs out or the embedded files are beyond the FILE section's bounds ("Insufficient System
-// Memory.": the folder's files are refused as soon as they pass the bounds, never read whole
-// beyond them); `archive` then holds nothing useful.
-bool BuildSavedArchive(const std::string& sourcePath, const SaveContent& content,
-                       SectionArchive& archive, std::string& error);
+// Memory.": refused from the entries' sizes, before any is read); `archive` then holds nothing
+// useful.
+bool BuildSavedArchive(const HeldFile& source, const SaveContent& content, SectionArchive& archive,
+                       std::string& error);
+
+// Writes `archive` at `target` through the suite's safe save (platform/safe_save.h) and gives
+// the file written, held for reading. Nothing when the save was refused or failed (an empty
+// archive too): the target is then as it was.
+std::optional<HeldFile> SaveArchiveAndHold(const SectionArchive& archive,
+                                           const std::string& target);

@@ -1,11 +1,11 @@
 #include "apps/linksmith/embedded_file_list.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
+#include "apps/linksmith/editor_sections.h"
 #include "apps/linksmith/linksmith_editor.h"
+#include "engine/container/file_section.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -13,6 +13,10 @@ namespace {
 
 char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool Listed(const EmbeddedFile& entry) {
+    return entry.name.starts_with('~');
 }
 
 }  // namespace
@@ -33,56 +37,75 @@ bool SameFileName(const std::string& a, const std::string& b) {
                       [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
-void EmbeddedFileList::AddExtractedFiles(const std::string& directory) {
-    for (const std::string& name : platform::ListFiles(directory, "~*.*")) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(directory + name, error);
-        if (!error)
-            AddEmbeddedFileRow(name, size);
+std::vector<std::size_t> EmbeddedFileList::ListedEntries() const {
+    std::vector<std::size_t> listed;
+    for (std::size_t i = 0; i < record_.size(); ++i) {
+        if (Listed(record_[i]))
+            listed.push_back(i);
     }
+    return listed;
 }
 
-bool EmbeddedFileList::AddEmbeddedFileRow(const std::string& path,
-                                          std::optional<std::uint64_t> embeddedSize) {
-    EmbeddedFileRow row;
-    if (embeddedSize) {
-        row.name = path.empty() ? path : path.substr(1);
-        row.source = kEmbeddedSource;
-        row.size = *embeddedSize;
-    } else {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
-            return false;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error)
-            return false;
-        const std::size_t slash = path.rfind('/');
-        row.name = slash == std::string::npos ? path : path.substr(slash + 1);
-        row.source = slash == std::string::npos ? std::string() : path.substr(0, slash);
-        row.size = size;
+std::vector<EmbeddedFileRow> EmbeddedFileList::Rows() const {
+    std::vector<EmbeddedFileRow> rows;
+    for (const std::size_t i : ListedEntries()) {
+        const EmbeddedFile& entry = record_[i];
+        rows.push_back({entry.name.substr(1),
+                        entry.addedFrom.empty() ? std::string(kEmbeddedSource) : entry.addedFrom,
+                        entry.size});
     }
-    const bool clash =
-        !embeddedSize && std::any_of(rows_.begin(), rows_.end(), [&](const EmbeddedFileRow& other) {
-            return SameFileName(other.name, row.name);
-        });
-    if (clash) {
-        if (showClash_)
-            showClash_(kDuplicateEmbeddedNameText);
-        else
-            platform::MessageBox(owner_, kDuplicateEmbeddedNameText, kLinksmithCaption,
-                                 platform::MB_OK);
+    return rows;
+}
+
+void EmbeddedFileList::Refuse(const char* text) const {
+    if (showMessage_)
+        showMessage_(text);
+    else
+        platform::MessageBox(owner_, text, kLinksmithCaption, platform::MB_OK);
+}
+
+bool EmbeddedFileList::AddEmbeddedFileRow(const std::string& path) {
+    std::optional<HeldFile> source = HeldFile::OpenRegular(path);
+    const std::optional<std::uint64_t> size = source ? source->Size() : std::nullopt;
+    if (!size)
+        return false;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (std::any_of(record_.begin(), record_.end(), [&](const EmbeddedFile& entry) {
+            return Listed(entry) && SameFileName(entry.name.substr(1), name);
+        })) {
+        Refuse(kDuplicateEmbeddedNameText);
         return false;
     }
-    rows_.push_back(std::move(row));
+    std::uint64_t held = 0;
+    for (const EmbeddedFile& entry : record_)
+        held += entry.size;
+    if (record_.size() >= kMaxEmbeddedFiles ||
+        *size > kMaxEmbeddedBytes - std::min(held, kMaxEmbeddedBytes)) {
+        Refuse(kNoMemoryText);
+        return false;
+    }
+    std::optional<HeldFile> copy = HeldFile::CopyOf(*source);
+    const std::optional<std::uint64_t> copied = copy ? copy->Size() : std::nullopt;
+    if (!copied) {
+        Refuse(kFileIoErrorText);
+        return false;
+    }
+    record_.push_back(EmbeddedFile{"~" + name, *copied,
+                                   std::make_shared<const HeldFile>(std::move(*copy)), 0,
+                                   platform::ParentDirectory(path)});
     return true;
 }
 
 void EmbeddedFileList::RemoveRows(std::span<const int> rows) {
-    std::vector<int> sorted(rows.begin(), rows.end());
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (const int row : sorted) {
-        if (row >= 0 && row < static_cast<int>(rows_.size()))
-            rows_.erase(rows_.begin() + row);
+    const std::vector<std::size_t> listed = ListedEntries();
+    std::vector<std::size_t> entries;
+    for (const int row : rows) {
+        if (row >= 0 && row < static_cast<int>(listed.size()))
+            entries.push_back(listed[static_cast<std::size_t>(row)]);
     }
+    std::sort(entries.begin(), entries.end(), std::greater<>());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    for (const std::size_t entry : entries)
+        record_.erase(record_.begin() + static_cast<std::ptrdiff_t>(entry));
 }

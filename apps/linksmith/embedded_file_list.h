@@ -1,21 +1,23 @@
 #pragma once
-// The rows of the embedded-files dialog: which files the open panorama is to carry, each with
-// its name (without the extraction folder's leading "~"), where it comes from ("[embedded]" for
-// a file already in the extraction folder, else the folder of a new file on disk) and its size.
-// Every file of the folder has its row, even two whose names differ only in letter case (two
-// files on Linux); a new file's name must differ from every listed one regardless of case. No
-// Qt here; UI thread (a name clash is reported in a message box).
+// The rows of the embedded-files dialog over a copy of the editor's record of embedded files
+// (embedded_file_record.h): a row for every entry whose name begins with "~", in record order,
+// with its name without the "~", where it comes from ("[embedded]" for an entry of the
+// panorama, else the folder of the file the user added) and its size. Entries named otherwise,
+// which no action reaches, stay in the record unlisted. Two entries whose names differ only in
+// letter case (two files on Linux) are two rows; a new file's name must differ from every
+// listed one regardless of case. No Qt here; UI thread (refusals are shown in message boxes).
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "apps/linksmith/embedded_file_record.h"
 #include "platform/window.h"
 
-// The source of a file that is already in the extraction folder.
+// The source of an entry the panorama holds.
 inline constexpr const char* kEmbeddedSource = "[embedded]";
 inline constexpr const char* kDuplicateEmbeddedNameText =
     "All embedded files must have unique names.";
@@ -34,33 +36,38 @@ bool SameFileName(const std::string& a, const std::string& b);
 
 class EmbeddedFileList {
   public:
-    // `owner` owns the clash message box.
-    explicit EmbeddedFileList(platform::WindowHandle owner = platform::kNoWindow) : owner_(owner) {}
+    // Edits a copy of `record`; `owner` owns the message boxes.
+    explicit EmbeddedFileList(EmbeddedFileRecord record = {},
+                              platform::WindowHandle owner = platform::kNoWindow)
+        : owner_(owner), record_(std::move(record)) {}
 
-    // Shows the clash message in place of the box owned by `owner` (a dialog editing the list
-    // shows it over itself); an empty one restores that box.
-    void SetClashMessage(std::function<void(const char* text)> show) {
-        showClash_ = std::move(show);
-    }
+    // Shows the refusals in place of the box owned by `owner` (a dialog editing the list shows
+    // them over itself); an empty one restores that box.
+    void SetMessage(std::function<void(const char* text)> show) { showMessage_ = std::move(show); }
 
-    // A row for every file named "~..." in `directory` (ending in "/"), in name order; files of
-    // any length, zero included. Nothing when the folder does not exist.
-    void AddExtractedFiles(const std::string& directory);
-    // Adds one row. With `embeddedSize` the path is a file of the extraction folder ("~name")
-    // of that size, always listed; without it, a new file's full path on disk, taken only when
-    // it is a regular file (anything else is skipped without a word) whose name no listed row
-    // has in any letter case (else refused with the message kDuplicateEmbeddedNameText). True
-    // when a row was added.
-    bool AddEmbeddedFileRow(const std::string& path,
-                            std::optional<std::uint64_t> embeddedSize = std::nullopt);
-    // Removes the rows at the given indices (any order; out-of-range ones are ignored); later
-    // rows move down.
+    // Adds the file at the full path `path` (bytes) as "~" and its name, copied at once into a
+    // file of the editor's own, so that whatever becomes of it later the entry keeps the bytes
+    // it had. Only a regular file is taken (anything else, a missing file too, is skipped
+    // without a word, and a FIFO is never waited on). Refused with a message, the list
+    // unchanged: a name that a listed row has in any letter case (kDuplicateEmbeddedNameText),
+    // a file that would take the record beyond the "FILE" section's bounds ("Insufficient
+    // System Memory.", before it is copied), a copy that cannot be written ("File I/O Error.").
+    // True when a row was added.
+    bool AddEmbeddedFileRow(const std::string& path);
+    // Removes the entries of the rows at the given indices (any order; out-of-range ones are
+    // ignored); later rows move up.
     void RemoveRows(std::span<const int> rows);
 
-    const std::vector<EmbeddedFileRow>& Rows() const { return rows_; }
+    std::vector<EmbeddedFileRow> Rows() const;
+    // The record as edited, unlisted entries included.
+    const EmbeddedFileRecord& Record() const { return record_; }
 
   private:
+    // The record's index of every row.
+    std::vector<std::size_t> ListedEntries() const;
+    void Refuse(const char* text) const;
+
     platform::WindowHandle owner_;
-    std::function<void(const char*)> showClash_;
-    std::vector<EmbeddedFileRow> rows_;
+    std::function<void(const char*)> showMessage_;
+    EmbeddedFileRecord record_;
 };

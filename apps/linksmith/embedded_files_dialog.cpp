@@ -82,13 +82,13 @@ CEmbeddedFilesDlg::CEmbeddedFilesDlg(QWidget* parent, EmbeddedFileList& files,
 
     ShowRows();
     addButton_->setFocus(Qt::OtherFocusReason);
-    files_.SetClashMessage([this](const char* text) {
+    files_.SetMessage([this](const char* text) {
         platform::MessageBoxOver(this, text, kLinksmithCaption, platform::MB_OK);
     });
 }
 
 CEmbeddedFilesDlg::~CEmbeddedFilesDlg() {
-    files_.SetClashMessage({});
+    files_.SetMessage({});
 }
 
 void CEmbeddedFilesDlg::ShowRows() {

@@ -2,7 +2,7 @@
 // The embedded-files dialog ("Embedded files"): a list of the files the panorama is to carry
 // (name, location, size), with buttons to add files from disk (several at once) and to remove
 // the selected rows; files dropped on the dialog are added too. It edits the caller's
-// EmbeddedFileList and touches no file; the caller brings the extraction folder in line after
+// EmbeddedFileList (which copies each added file at once); the caller takes its record after
 // OK. UI thread; a QApplication must exist; `files` must outlive the dialog.
 
 #include <QDialog>
@@ -18,8 +18,8 @@ class QTreeWidget;
 
 class CEmbeddedFilesDlg : public QDialog {
   public:
-    // `help` opens the help page at a context number. While the dialog exists, a name clash
-    // in `files` is reported over it.
+    // `help` opens the help page at a context number. While the dialog exists, the refusals of
+    // `files` are reported over it.
     CEmbeddedFilesDlg(QWidget* parent, EmbeddedFileList& files, std::function<void(int)> help);
     ~CEmbeddedFilesDlg() override;
 

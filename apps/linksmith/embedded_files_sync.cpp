@@ -1,46 +1,57 @@
 #include "apps/linksmith/embedded_files_sync.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 
-ExtractFolderSync SynchroniseExtractedFiles(const std::string& directory,
-                                            std::span<const EmbeddedFileRow> rows) {
-    ExtractFolderSync result;
+namespace {
+
+// Writes `entry`'s bytes to `path` a piece at a time; a copy cut short is removed.
+void WriteEntry(const EmbeddedFile& entry, const std::string& path) {
+    platform::File file;
+    if (!entry.holder || !file.Open(path, platform::File::Mode::CreateWrite))
+        return;
+    constexpr std::uint64_t kChunk = 1 << 20;
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(kChunk, entry.size)));
+    for (std::uint64_t done = 0; done < entry.size;) {
+        const auto part = static_cast<std::size_t>(std::min(kChunk, entry.size - done));
+        if (entry.holder->ReadAt(entry.offset + done, chunk.data(), part) != part ||
+            file.Write(chunk.data(), part) != part) {
+            file.Close();
+            platform::DeleteFile(path);
+            return;
+        }
+        done += part;
+    }
+    if (!file.Close())
+        platform::DeleteFile(path);
+}
+
+}  // namespace
+
+void SynchroniseExtractedFiles(const std::string& directory, const EmbeddedFileRecord& before,
+                               const EmbeddedFileRecord& after) {
     if (directory.empty())
-        return result;
+        return;
     // Only a real folder of this user's is touched, never one planted by someone else.
     const std::string folder = directory.substr(0, directory.size() - 1);
     platform::CreateDirectory(folder);
-    const bool writable = platform::DirectoryExists(folder) &&
-                          platform::FileOwner(folder) == platform::CurrentUserId();
-    const auto keeps = [&](const std::string& file) {
-        return std::any_of(rows.begin(), rows.end(), [&](const EmbeddedFileRow& row) {
-            return row.source == kEmbeddedSource && "~" + row.name == file;
-        });
+    if (!platform::DirectoryExists(folder) ||
+        platform::FileOwner(folder) != platform::CurrentUserId()) {
+        return;
+    }
+    const auto names = [&](const std::string& file) {
+        return std::any_of(after.begin(), after.end(),
+                           [&](const EmbeddedFile& entry) { return entry.name == file; });
     };
     for (const std::string& file : platform::ListFiles(directory, "~*.*")) {
-        if (writable && !keeps(file)) {
+        if (!names(file))
             platform::DeleteFile(directory + file);
-            result.changed = true;
-        }
     }
-    for (const EmbeddedFileRow& row : rows) {
-        if (row.source == kEmbeddedSource)
-            continue;
-        result.changed = true;
-        const std::string target = directory + "~" + row.name;
-        std::error_code error;
-        if (writable &&
-            std::filesystem::copy_file(row.source + "/" + row.name, target,
-                                       std::filesystem::copy_options::overwrite_existing, error)) {
-            continue;
-        }
-        if (writable)
-            platform::DeleteFile(target);  // no half-copied file is embedded
-        result.notCopied.push_back(row.name);
+    for (const EmbeddedFile& entry : after) {
+        const std::string path = directory + entry.name;
+        const bool known = std::find(before.begin(), before.end(), entry) != before.end();
+        if (entry.name.starts_with('~') && (!known || !platform::FileExists(path)))
+            WriteEntry(entry, path);
     }
-    return result;
 }

@@ -1,23 +1,19 @@
 #pragma once
-// Brings the open panorama's extraction folder in line with the rows the embedded-files dialog
-// confirmed: the folder then holds "~name" for every row, so that the next save embeds exactly
-// those files. Any thread, but not while anything else uses the folder.
+// Keeps the open panorama's extraction folder in step with the record of embedded files, for
+// the actions that need a file on disk (Test Hotspot, the tour). The folder is a convenience
+// only: what it holds or lacks never changes the record. Any thread, but not while anything
+// else uses the folder.
 
-#include <span>
 #include <string>
-#include <vector>
 
-#include "apps/linksmith/embedded_file_list.h"
+#include "apps/linksmith/embedded_file_record.h"
 
-struct ExtractFolderSync {
-    bool changed = false;                // a file was deleted or a new one copied in
-    std::vector<std::string> notCopied;  // names of new files that could not be copied
-};
-
-// `directory` is the extraction folder with its final "/". Deletes every "~..." file that no
-// "[embedded]" row names exactly (byte for byte: "~a.txt" and "~A.txt" are two files), so that
-// a file removed and added again takes the new content; creates the folder when it is missing;
-// copies every new row's file to
-// "~name". The folder is written only when it is a real folder of this user's.
-ExtractFolderSync SynchroniseExtractedFiles(const std::string& directory,
-                                            std::span<const EmbeddedFileRow> rows);
+// `directory` is the extraction folder with its final "/"; `before` the record the folder was
+// last brought in line with, `after` the record now. Deletes every "~..." file that no entry of
+// `after` names (byte for byte: "~a.txt" and "~A.txt" are two files) and writes "~name" for
+// every "~" entry of `after` that `before` did not hold or that the folder lacks (a file the
+// user added, one replaced, one a cleaner took), creating the folder when it is missing. The
+// folder is written only when it is a real folder of this user's; a file that cannot be written
+// whole is not left behind, and is missing from the folder only.
+void SynchroniseExtractedFiles(const std::string& directory, const EmbeddedFileRecord& before,
+                               const EmbeddedFileRecord& after);

@@ -155,7 +155,8 @@ void LinksmithEditor::ClosePanorama() {
     state_.noteData.clear();
     state_.keepFileNote = false;
     state_.keepFileInit = false;
-    state_.extractedFiles.clear();
+    state_.embeddedFiles.clear();
+    panoramaFile_.reset();
 }
 
 void LinksmithEditor::OpenPanoramaForEditing(const std::string& path) {
@@ -168,9 +169,17 @@ void LinksmithEditor::OpenPanoramaForEditing(const std::string& path) {
     platform::SetCursor(window, platform::LoadCursor(platform::CursorShape::Wait));
 
     std::optional<std::string> failure;
+    std::shared_ptr<const HeldFile> file;
     try {
+        if (fullPath.empty())
+            throw LoadError("File I/O Error: Cannot Find Specified File");
+        std::optional<HeldFile> opened = HeldFile::OpenRegular(fullPath);
+        if (!opened)
+            throw LoadError("File I/O Error: Cannot Open Specified File");
+        file = std::make_shared<const HeldFile>(std::move(*opened));
+        // The engine reads the very file the editor holds, whatever becomes of its path.
         viewer_ = std::make_unique<ViewerEngine>(EngineBuild::Editor);
-        viewer_->OpenPanorama(fullPath.c_str(), window, kNoNotification, kDefaultFrameRate,
+        viewer_->OpenPanorama(file->SamePath().c_str(), window, kNoNotification, kDefaultFrameRate,
                               kAvatarSlots);
     } catch (const LoadError& error) {
         failure = error.what();
@@ -196,48 +205,71 @@ void LinksmithEditor::OpenPanoramaForEditing(const std::string& path) {
 
     state_.panoramaPath = fullPath;
     state_.panoramaFolder = platform::ParentDirectory(fullPath);
-    state_.extractedFiles = platform::ListFiles(viewer_->TempExtractDirectory(), "~*.*");
-    ReadSectionsOf(fullPath);
+    panoramaFile_ = file;
+    // A panorama whose sections could not be read is not edited: a save would drop them.
+    if (!ReadSectionsOf(file)) {
+        ClosePanorama();
+        ShowError(std::string("Halvex Error: ") + kOutOfMemory);
+    }
 }
 
-void LinksmithEditor::ReadSectionsOf(const std::string& path) {
+bool LinksmithEditor::ReadSectionsOf(const std::shared_ptr<const HeldFile>& file) {
     EditedSections sections;
-    if (std::FILE* stream = std::fopen(path.c_str(), "rb")) {
-        try {
-            sections = ReadEditedSections(stream);
-        } catch (const std::bad_alloc&) {
-            ShowError(kOutOfMemory);
+    std::optional<EmbeddedFileRecord> record;
+    try {
+        if (const ReadStream stream = file->OpenStream()) {
+            sections = ReadEditedSections(stream.get());
+            record = ReadEmbeddedFileRecord(file);
         }
-        std::fclose(stream);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    if (!record)
+        return false;
+    state_.embeddedFiles = std::move(*record);
     state_.hotspots = std::move(sections.hotspots);
     state_.initialView = sections.initialView;
     state_.keepFileInit = sections.keepFileInit;
     state_.noteData = std::move(sections.note);
     state_.keepFileNote = sections.keepFileNote;
+    return true;
 }
 
 int LinksmithEditor::SavePanorama(const std::string& target) {
-    if (!viewer_ || state_.panoramaPath.empty())
+    if (!viewer_ || !panoramaFile_)
         return 1;
     SaveContent content;
     content.initialView = state_.initialView;
-    content.keepFileInit = state_.keepFileInit && state_.initialView == EditorInitialView{};
+    content.keepFileInit = state_.keepFileInit;
     content.hotspots = state_.hotspots;
-    content.extractDirectory = viewer_->TempExtractDirectory();
-    content.extractedFiles = state_.extractedFiles;
+    content.embeddedFiles = state_.embeddedFiles;
     content.note = state_.noteData;
     content.keepFileNote = state_.keepFileNote;
-    SectionArchive archive;
-    std::string error;
-    if (!BuildSavedArchive(state_.panoramaPath, content, archive, error)) {
-        ShowError(error);
-        return 0;
+    std::optional<HeldFile> written;
+    {
+        SectionArchive archive;
+        std::string error;
+        if (!BuildSavedArchive(*panoramaFile_, content, archive, error)) {
+            ShowError(error);
+            return 0;
+        }
+        written = SaveArchiveAndHold(archive, target);
     }
-    if (archive.Save(target) == 0) {
+    if (!written) {
         ShowError(kFileIoErrorText);
         return 0;
     }
+    // From now on the editor reads the file it wrote, and its record's entries, the added files'
+    // among them, lie in it. Should that record not be read, the old one stays good: its
+    // entries keep the files that hold their bytes.
+    auto file = std::make_shared<const HeldFile>(std::move(*written));
+    try {
+        if (std::optional<EmbeddedFileRecord> record = ReadEmbeddedFileRecord(file))
+            state_.embeddedFiles = std::move(*record);
+    } catch (const std::bad_alloc&) {
+        // The old record is kept, as good as ever.
+    }
+    panoramaFile_ = std::move(file);
     return 1;
 }
 

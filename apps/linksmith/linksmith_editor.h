@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/linksmith/embedded_file_record.h"
 #include "apps/linksmith/frame_window.h"
+#include "apps/linksmith/held_file.h"
 #include "apps/linksmith/hotspot_record.h"
 #include "apps/linksmith/linksmith_commands.h"
 #include "engine/container/init_section.h"
@@ -52,11 +54,11 @@ struct EditingState {
     // The file's NOTE does not begin with 0x0A: saving leaves it as it is, until the details
     // are edited.
     bool keepFileNote = false;
-    // The file's INIT is not 16 bytes long: saving leaves it as it is while `initialView`
-    // holds the defaults it was read as.
+    // The file's INIT is not 16 bytes long: saving leaves it as it is until the initial view
+    // or the angular size is set.
     bool keepFileInit = false;
-    // The extraction folder's files right after the open (SaveContent::extractedFiles).
-    std::vector<std::string> extractedFiles;
+    // The files the panorama carries, as the save writes them (embedded_file_record.h).
+    EmbeddedFileRecord embeddedFiles;
     HotspotArray hotspots;  // in file order; empty whenever no panorama is open
 };
 
@@ -76,15 +78,21 @@ class LinksmithEditor {
     bool IsCommandEnabled(int command) const;
 
     // --- Reading and saving ---
-    // Makes `path` the edited panorama: a fresh editor engine shows it in the frame window
-    // with its own hotspots inert, and the editor reads HSPT, INIT and NOTE from the file.
-    // A panorama still open is closed first (without a question). A load failure is shown as
+    // Makes `path` the edited panorama: the editor opens the file and holds it while it is
+    // open (a rename, delete or replacement of the path changes nothing it reads), a fresh
+    // editor engine shows what it holds in the frame window with its own hotspots inert, and
+    // the editor reads HSPT, INIT, NOTE and its record of the embedded files from it. A panorama
+    // still open is closed first (without a question). A file that is no regular file (a FIFO,
+    // a device) is refused without waiting on it ("File I/O Error: Cannot Open Specified File").
+    // A failure, a file whose sections cannot be read included, is shown as
     // "Halvex Error: <text>" and leaves no panorama open.
     void OpenPanoramaForEditing(const std::string& path);
-    // Writes the open panorama's sections into `target` (built from the open file as it is on
-    // disk), through the suite's safe save, which refuses a target the user may not write. 1 on
-    // success, also when nothing is open; 0 after the failure was shown ("File I/O Error." or
-    // "Insufficient System Memory."): the target is then unchanged. Does not change `modified`.
+    // Writes the open panorama into `target` through the suite's safe save, which refuses a
+    // target the user may not write: the picture and the sections the editor does not own come
+    // from the file it holds, its own sections and the embedded files from its state. 1 on
+    // success, also when nothing is open: the editor then holds the file it wrote. 0 after the
+    // failure was shown ("File I/O Error." or "Insufficient System Memory."): the target is then
+    // unchanged and the editor holds what it held. Does not change `modified`.
     int SavePanorama(const std::string& target);
     // With changes, asks "Save changes?": Yes saves to the open file. False when the user
     // cancelled or the save failed (the caller stops); true for No, a good save, or no changes.
@@ -100,7 +108,8 @@ class LinksmithEditor {
     void OnFileOpen(const std::function<std::optional<std::string>()>& choosePath);
     void OnFileClose();
     void OnFileSave();
-    // Writes to the chosen file; the open file stays the one that later saves write to.
+    // Writes to the chosen file, which the editor then holds; the open file's path stays the
+    // one that later saves write to.
     void OnFileSaveAs(const std::function<std::optional<std::string>()>& choosePath);
     // Whether the window may close: false when "Save changes?" was cancelled or its save
     // failed.
@@ -178,6 +187,8 @@ class LinksmithEditor {
     void OnDropFiles(const std::vector<std::string>& paths, platform::Point at);
 
     // --- Initial view, angular size, embedded files and details; nothing without a panorama ---
+    // Each choice of the initial view or the angular size ends keeping a file's INIT that is not
+    // 16 bytes long: the save writes the editor's.
     // The present view, in whole degrees (halves away from zero), becomes the initial view and
     // the engine's home view.
     void OnSetInitialViewCurrent();
@@ -185,8 +196,8 @@ class LinksmithEditor {
     void OnSetInitialViewDefault();
     // The angular-size dialog; OK stores both values and marks the panorama modified.
     void OnDefineDimensions();
-    // The embedded-files dialog; after OK the extraction folder holds exactly the listed
-    // files (a file that cannot be copied in is reported as "File I/O Error.").
+    // The embedded-files dialog over the record; OK makes its record the editor's (modified
+    // when it changed) and brings the extraction folder in line (embedded_files_sync.h).
     void OnEmbeddedFiles();
     // The details dialog; OK keeps its texts as the NOTE bytes (none when all are empty) and
     // marks the panorama modified.
@@ -197,8 +208,9 @@ class LinksmithEditor {
                                    std::uintptr_t wParam, std::intptr_t lParam);
     void OnFramePaint();
     void OnFrameSizeOrMove();
-    // The sections of the file just opened, into the state.
-    void ReadSectionsOf(const std::string& path);
+    // The sections of the file just opened, and its record of embedded files, into the state;
+    // false, the state as it was, when they could not be read (memory or descriptors ran out).
+    bool ReadSectionsOf(const std::shared_ptr<const HeldFile>& file);
     void DestroyViewer();
     void ShowError(const std::string& text) const;
     // Unloads the avatar a hotspot test placed and ends its animation.
@@ -209,6 +221,9 @@ class LinksmithEditor {
     FrameWindow& frame_;
     platform::WindowProc previousProc_ = nullptr;
     std::unique_ptr<ViewerEngine> viewer_;
+    // The panorama file the editor holds while one is open (shared with the embedded files'
+    // entries that lie in it).
+    std::shared_ptr<const HeldFile> panoramaFile_;
     MediaPlayer mediaPlayer_;
     Renderer renderer_;
     EditingState state_;

@@ -21,6 +21,7 @@ void LinksmithEditor::OnSetInitialViewCurrent() {
     if (!viewer_)
         return;
     state_.modified = true;
+    state_.keepFileInit = false;
     double pan = 0, tilt = 0, roll = 0, fov = 0;
     viewer_->GetView(&pan, &tilt, &roll, &fov);
     EditorInitialView& view = state_.initialView;
@@ -37,6 +38,7 @@ void LinksmithEditor::OnSetInitialViewDefault() {
     if (!viewer_)
         return;
     state_.modified = true;
+    state_.keepFileInit = false;
     EditorInitialView& view = state_.initialView;
     view.pan = view.tilt = view.roll = view.fieldOfView = 0;
     viewer_->SetOption(ViewerOption::kHomeView, nullptr);
@@ -52,6 +54,7 @@ void LinksmithEditor::OnDefineDimensions() {
     if (!frame_.EditDimensions(horizontal, vertical))
         return;
     state_.modified = true;
+    state_.keepFileInit = false;
     frame_.Invalidate(false);
     state_.initialView.horizontalDegrees = horizontal;
     state_.initialView.verticalDegrees = vertical;
@@ -60,16 +63,14 @@ void LinksmithEditor::OnDefineDimensions() {
 void LinksmithEditor::OnEmbeddedFiles() {
     if (!viewer_)
         return;
-    const std::string& directory = viewer_->TempExtractDirectory();
-    EmbeddedFileList files(frame_.Handle());
-    files.AddExtractedFiles(directory);
+    EmbeddedFileList files(state_.embeddedFiles, frame_.Handle());
     if (!frame_.EditEmbeddedFiles(files))
         return;
-    const ExtractFolderSync result = SynchroniseExtractedFiles(directory, files.Rows());
-    if (result.changed)
+    EmbeddedFileRecord before = std::move(state_.embeddedFiles);
+    state_.embeddedFiles = files.Record();
+    if (state_.embeddedFiles != before)
         state_.modified = true;
-    if (!result.notCopied.empty())
-        ShowError(kFileIoErrorText);
+    SynchroniseExtractedFiles(viewer_->TempExtractDirectory(), before, state_.embeddedFiles);
     frame_.Invalidate(false);
 }
 

@@ -85,7 +85,15 @@ class SavedArchive : public testing::Test {
         WriteFileBytes(folder_ / "source", source);
         archive_.Clear();
         error_.clear();
-        return BuildSavedArchive((folder_ / "source").string(), content, archive_, error_);
+        const std::optional<HeldFile> held = HeldFile::OpenRegular((folder_ / "source").string());
+        return held && BuildSavedArchive(*held, content, archive_, error_);
+    }
+    // An entry of the record whose bytes are the whole of the file `name` in the folder.
+    EmbeddedFile HeldEntry(const std::string& name, const std::string& file) {
+        auto held = std::make_shared<const HeldFile>(
+            HeldFile::OpenRegular((folder_ / file).string()).value());
+        const std::uint64_t size = held->Size().value();
+        return EmbeddedFile{name, size, std::move(held), 0, {}};
     }
     std::string Sections() {
         std::string list;
@@ -146,20 +154,17 @@ TEST_F(SavedArchive, BareImagesBecomeTheImageSectionAndOtherFilesAreRefused) {
         EXPECT_FALSE(Build(bad));
         EXPECT_EQ(error_, "File I/O Error.");
     }
-    archive_.Clear();
-    EXPECT_FALSE(BuildSavedArchive((folder_ / "missing").string(), {}, archive_, error_));
-    EXPECT_EQ(error_, "File I/O Error.");
 }
 
-TEST_F(SavedArchive, EmbedsTheTildeFilesOfTheFolderAndKeepsAForeignNote) {
-    std::filesystem::create_directory(folder_ / "extract");
-    WriteFileBytes(folder_ / "extract" / "~clip.wav", TextBytes("RIFF"));
-    WriteFileBytes(folder_ / "extract" / "~empty.txt", {});
-    WriteFileBytes(folder_ / "extract" / "stray.txt", TextBytes("no"));
+TEST_F(SavedArchive, EmbedsTheRecordsFilesAndKeepsAForeignNote) {
+    WriteFileBytes(folder_ / "clip.wav", TextBytes("RIFF"));
+    WriteFileBytes(folder_ / "empty.txt", {});
     const HotspotRecord hotspot{1, 2, 3, 4, 0, 0, 0, 0, "~clip.wav"};
+    const EmbeddedFile record[] = {HeldEntry("~clip.wav", "clip.wav"),
+                                   HeldEntry("~empty.txt", "empty.txt")};
     SaveContent content;
     content.hotspots = std::span(&hotspot, 1);
-    content.extractDirectory = (folder_ / "extract").string() + "/";
+    content.embeddedFiles = record;
     content.keepFileNote = true;
     ASSERT_TRUE(
         Build(MakeContainer({{"NOTE", TextBytes("odd")}, {"BTMP", MakeBitmap(8, 8)}}), content));
@@ -174,11 +179,9 @@ TEST_F(SavedArchive, EmbedsTheTildeFilesOfTheFolderAndKeepsAForeignNote) {
     EXPECT_EQ(files[1].name, "~empty.txt");
     EXPECT_TRUE(files[1].contents.empty());
 
-    // Without embedded files (the one the open extracted since removed), hotspots or details
-    // the editor's sections go.
+    // Without embedded files (the source's removed from the record), hotspots or details the
+    // editor's sections go.
     content = {};
-    const std::string extracted[] = {"~a"};
-    content.extractedFiles = extracted;
     ASSERT_TRUE(Build(MakeContainer({{"BTMP", MakeBitmap(8, 8)},
                                      {"HSPT", HotspotSection({{1, 2, 3, 4, "x"}})},
                                      {"FILE", FileSection({{"~a", "b"}})},
@@ -197,10 +200,11 @@ TEST_F(SavedArchive, HugeSectionsAndFilesAreNotRead) {
         platform::StoreLe32(&file[sizeAt], kHuge);
     WriteFileBytes(folder_ / "a.pan", file);
     std::filesystem::resize_file(folder_ / "a.pan", file.size() + kHuge);
-    WriteFileBytes(folder_ / "~huge.avi", {});
-    std::filesystem::resize_file(folder_ / "~huge.avi", kHuge);
+    WriteFileBytes(folder_ / "huge.avi", {});
+    std::filesystem::resize_file(folder_ / "huge.avi", kHuge);
+    const EmbeddedFile huge = HeldEntry("~huge.avi", "huge.avi");
     SaveContent content;
-    content.extractDirectory = folder_.Path().string() + "/";
+    content.embeddedFiles = std::span(&huge, 1);
     const auto run = [&] {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         const rlimit room{DataBytes() + (std::size_t{64} << 20), RLIM_INFINITY};

@@ -145,10 +145,12 @@ TEST_F(LinksmithDialogsTest, DimensionsDialogTakesOnlyDegreesInRange) {
 TEST_F(LinksmithDialogsTest, EmbeddedFilesDialogShowsAddsAndRemovesRows) {
     TempFolder folder;
     WriteFileBytes(folder / "clip.avi", Bytes(1234, 7));
-    EmbeddedFileList files;
-    // A name stored in Windows-1252 shows as its characters.
-    for (const auto& [name, size] : {std::pair{"~a.wav", 999}, {"~b\xe9.avt", 1000}, {"~c.txt", 0}})
-        ASSERT_TRUE(files.AddEmbeddedFileRow(name, size));
+    // A name stored in Windows-1252 shows as its characters; a name without the "~" has no row.
+    EmbeddedFileRecord record;
+    for (const auto& [name, size] :
+         {std::pair{"~a.wav", 999}, {"readme.txt", 5}, {"~b\xe9.avt", 1000}, {"~c.txt", 0}})
+        record.push_back(EmbeddedFile{name, static_cast<std::uint64_t>(size), nullptr, 0, {}});
+    EmbeddedFileList files(record);
     CEmbeddedFilesDlg dialog(nullptr, files, {});
     QTreeWidget* list = dialog.List();
     ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -172,6 +174,8 @@ TEST_F(LinksmithDialogsTest, EmbeddedFilesDialogShowsAddsAndRemovesRows) {
     EXPECT_EQ(files.Rows()[1].name, "clip.avi");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("clip.avi"));
+    ASSERT_EQ(files.Record().size(), 3u);
+    EXPECT_EQ(files.Record()[0].name, "readme.txt");
 }
 
 TEST_F(LinksmithDialogsTest, DetailsDialogEditsAndClearsTheTenTexts) {

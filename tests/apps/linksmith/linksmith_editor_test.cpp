@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "apps/linksmith/linksmith_editor.h"
 #include "engine/container/init_section.h"
@@ -177,6 +180,30 @@ TEST_F(LinksmithEditorTest, CloseDropsThePanoramaAndItsExtractedFiles) {
     EXPECT_FALSE(editor_.HasPanorama());
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"Halvex Error: File I/O Error: Cannot Open Specified File"});
+}
+
+// A FIFO (with a writer, and bytes waiting in it) or a folder is refused as the open finds it,
+// without a byte being read; a FIFO without a writer would have kept the open waiting.
+TEST_F(LinksmithEditorTest, OnlyARegularFileIsOpened) {
+    const std::string fifo = (folder_ / "pipe.pan").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const Bytes waiting = CompactorPanorama();
+    ASSERT_EQ(::write(writer, waiting.data(), 64), 64);
+    std::filesystem::create_directory(folder_ / "folder.pan");
+    for (const std::string& path : {fifo, (folder_ / "folder.pan").string()}) {
+        backend_.ClearMessageBoxes();
+        editor_.OpenPanoramaForEditing(path);
+        EXPECT_FALSE(editor_.HasPanorama()) << path;
+        EXPECT_EQ(
+            Messages(),
+            std::vector<std::string>{"Halvex Error: File I/O Error: Cannot Open Specified File"})
+            << path;
+    }
+    std::array<std::uint8_t, 128> left{};
+    EXPECT_EQ(::read(writer, left.data(), left.size()), 64);
+    ::close(writer);
 }
 
 TEST_F(LinksmithEditorTest, HotspotsProjectHitTestAndDrawOnTheLiveView) {

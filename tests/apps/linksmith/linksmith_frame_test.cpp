@@ -137,8 +137,7 @@ TEST(LinksmithFrame, ADialogsMessageBoxesOpenOverIt) {
     backend.Install();
     TempFolder folder;
     WriteFileBytes(folder / "A.WAV", Bytes(4, 1));
-    EmbeddedFileList files;
-    ASSERT_TRUE(files.AddEmbeddedFileRow("~a.wav", 4));
+    EmbeddedFileList files({EmbeddedFile{"~a.wav", 4, nullptr, 0, {}}});
     CDefineDimensionsDlg dimensions(nullptr, 0, 180);
     CDefineHotspotDlg hotspot(nullptr, QStringLiteral("a.pan"), {});
     CEmbeddedFilesDlg embedded(nullptr, files, {});

@@ -1,11 +1,13 @@
 // The hotspot editor's commands on what a panorama carries besides its hotspots, over a
 // headless window with a real editor engine: the initial view and angular size in INIT, the
-// embedded files in the extraction folder and FILE, the details in NOTE; each saved and read
-// back.
+// embedded files in the editor's record, FILE and the extraction folder, the details in NOTE;
+// each saved and read back, from the file the editor holds whatever becomes of its path.
 
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
+
+#include <QTreeWidget>
 
 #include <csignal>
 #include <filesystem>
@@ -13,12 +15,14 @@
 #include "apps/linksmith/define_dimensions_dialog.h"
 #include "apps/linksmith/editor_sections.h"
 #include "apps/linksmith/embedded_file_list.h"
+#include "apps/linksmith/embedded_files_dialog.h"
 #include "apps/linksmith/linksmith_editor.h"
 #include "engine/container/file_section.h"
 #include "engine/container/init_section.h"
 #include "engine/container/section_archive.h"
 #include "platform/files.h"
 #include "tests/apps/linksmith/headless_frame.h"
+#include "tests/apps/linksmith/qt_test_app.h"
 #include "tests/engine/viewer/test_panoramas.h"
 
 namespace {
@@ -218,31 +222,30 @@ TEST_F(PanoramaContentTest, EmbeddedFilesRoundTripThroughTheFolderAndFile) {
               (std::vector<std::string>{"~SOUND.WAV", "~empty.txt"}));
     EXPECT_EQ(ExtractedFile("~SOUND.WAV"), "new");
 
-    // A file gone from disk before OK is reported, and not embedded.
-    backend_.ClearMessageBoxes();
+    // A file is copied as it is added: gone from disk before OK, it is embedded all the same.
     frame_.embeddedFilesScript = [&](EmbeddedFileList& files) {
         EXPECT_TRUE(files.AddEmbeddedFileRow(disk + "/notes.txt"));
         std::filesystem::remove(folder_ / "disk" / "notes.txt");
     };
     editor_.OnEmbeddedFiles();
-    EXPECT_EQ(Messages(), std::vector<std::string>{kFileIoErrorText});
-    EXPECT_FALSE(platform::FileExists(directory + "~notes.txt"));
+    EXPECT_EQ(ExtractedFile("~notes.txt"), "n");
 
     // Cancel changes nothing; removing every file removes FILE on save.
     frame_.embeddedFilesScript = nullptr;
     editor_.OnEmbeddedFiles();
-    EXPECT_EQ(platform::ListFiles(directory, "~*.*").size(), 2u);
+    EXPECT_EQ(platform::ListFiles(directory, "~*.*").size(), 3u);
     frame_.embeddedFilesScript = [](EmbeddedFileList& files) {
-        const int rows[] = {0, 1, 7};
+        const int rows[] = {0, 1, 2, 7};
         files.RemoveRows(rows);
     };
     editor_.OnEmbeddedFiles();
     EXPECT_TRUE(SavedSection(kFileSectionName).empty());
 }
 
-// Names that differ only in case are two rows; removing one removes only it. The save keeps
-// every entry the open did not extract: one without the "~", and, as writes beyond 1 KiB fail
-// (a full disk), the big one (written in part and removed) and the one behind it.
+// Names that differ only in case are two rows; removing one removes only it. Every entry is
+// listed and saved, the ones the open could not extract too (writes beyond 1 KiB fail, as on a
+// full disk: the big one, written in part and removed, and the one behind it); one without the
+// "~" is kept unlisted.
 TEST_F(PanoramaContentTest, EveryEmbeddedEntryIsListedOrKeptAndRemovedAlone) {
     std::vector<std::pair<std::string, std::string>> stored{{"~plain.txt", "lo"},
                                                             {"~Plain.txt", "UP"},
@@ -260,18 +263,129 @@ TEST_F(PanoramaContentTest, EveryEmbeddedEntryIsListedOrKeptAndRemovedAlone) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oversize);
     WriteFileBytes(folder_ / "PLAIN.TXT", {'n'});
+    EXPECT_FALSE(platform::FileExists(editor_.Viewer()->TempExtractDirectory() + "~big.wav"));
     frame_.embeddedFilesScript = [&](EmbeddedFileList& files) {
-        ASSERT_EQ(files.Rows().size(), 2u);
-        EXPECT_EQ(files.Rows()[0].name, "Plain.txt");
-        EXPECT_EQ(files.Rows()[1].name, "plain.txt");
-        const int first[] = {0};
-        files.RemoveRows(first);
+        const std::vector<EmbeddedFileRow> rows = files.Rows();
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[0].name, "plain.txt");
+        EXPECT_EQ(rows[1].name, "Plain.txt");
+        EXPECT_EQ(rows[2].name, "big.wav");
+        EXPECT_EQ(rows[2].size, 4096u);
+        EXPECT_EQ(rows[3].size, 1u);
+        const int second[] = {1};
+        files.RemoveRows(second);
         EXPECT_FALSE(files.AddEmbeddedFileRow(Path("PLAIN.TXT"))) << "a new name still clashes";
     };
     editor_.OnEmbeddedFiles();
     EXPECT_EQ(Messages(), std::vector<std::string>{kDuplicateEmbeddedNameText});
     stored.erase(stored.begin() + 1);
     EXPECT_EQ(SavedSection(kFileSectionName), FileSection(stored));
+}
+
+// An added file the user removes again, through the dialog, is not saved.
+TEST_F(PanoramaContentTest, AnAddedFileRemovedAgainIsNotSaved) {
+    EnsureQtApplication();
+    WriteFileBytes(folder_ / "note.txt", {'h', 'i'});
+    frame_.embeddedFilesScript = [&](EmbeddedFileList& files) {
+        CEmbeddedFilesDlg(nullptr, files, {}).AddPaths({Path("note.txt")});
+    };
+    editor_.OnEmbeddedFiles();
+    EXPECT_EQ(SavedSection(kFileSectionName), FileSection({{"~note.txt", "hi"}}));
+    frame_.embeddedFilesScript = [](EmbeddedFileList& files) {
+        CEmbeddedFilesDlg dialog(nullptr, files, {});
+        ASSERT_EQ(dialog.List()->topLevelItemCount(), 1);
+        dialog.List()->topLevelItem(0)->setSelected(true);
+        dialog.OnRemoveFiles();
+    };
+    editor_.OnEmbeddedFiles();
+    EXPECT_TRUE(editor_.State().modified);
+    EXPECT_TRUE(SavedSection(kFileSectionName).empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+// The extraction copies serve the actions only: emptied by a cleaner, the panorama keeps its
+// files, and the dialog's OK writes the copies back. A file that cannot be copied as it is
+// added (a full disk) is refused with "File I/O Error.".
+TEST_F(PanoramaContentTest, EmbeddedFilesOutliveTheirExtractionCopies) {
+    const Bytes files = FileSection({{"~a.wav", "aa"}, {"~b.avi", "bbb"}, {"~c.txt", ""}});
+    WriteFileBytes(Path("base.pan"),
+                   MakeContainer({{"BTMP", MakeBitmap(256, 128)}, {"FILE", files}}));
+    Reopen();
+    const std::string directory = editor_.Viewer()->TempExtractDirectory();
+    for (const std::string& name : platform::ListFiles(directory, "~*.*"))
+        std::filesystem::remove(directory + name);
+    editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.wav"});
+    EXPECT_EQ(SavedSection(kFileSectionName), files);
+
+    WriteFileBytes(folder_ / "big.wav", Bytes(4096, 'b'));
+    frame_.embeddedFilesScript = [&](EmbeddedFileList& list) {
+        EXPECT_EQ(list.Rows().size(), 3u);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit full{1024, limit.rlim_max};
+        const auto oversize = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        EXPECT_FALSE(list.AddEmbeddedFileRow(Path("big.wav")));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oversize);
+    };
+    editor_.OnEmbeddedFiles();
+    EXPECT_EQ(Messages(), std::vector<std::string>{kFileIoErrorText});
+    EXPECT_FALSE(editor_.State().modified);
+    EXPECT_EQ(ExtractedFile("~b.avi"), "bbb");
+    EXPECT_TRUE(platform::FileExists(directory + "~c.txt"));
+}
+
+// The editor reads the picture and the sections it keeps from the file it opened, then from the
+// file it last wrote, whatever becomes of their paths.
+TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHolds) {
+    const Bytes picture = MakeBitmap(256, 128);
+    const Bytes files = FileSection({{"~a.txt", "abc"}});
+    WriteFileBytes(Path("base.pan"), MakeContainer({{"BTMP", picture}, {"FILE", files}}));
+    Reopen();
+    editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.txt"});
+    const auto saved = [&](const std::string& name, std::string_view tag) {
+        const SectionArchive archive(std::filesystem::path(Path(name)));
+        const std::span<const std::uint8_t> section = archive.GetSection(tag);
+        return Bytes(section.begin(), section.end());
+    };
+
+    // Replaced by another panorama: the save writes the edited one's picture.
+    WriteFileBytes(Path("other.pan"), MakeContainer({{"BTMP", MakeBitmap(64, 32)}}));
+    std::filesystem::rename(Path("other.pan"), Path("base.pan"));
+    editor_.OnFileSave();
+    EXPECT_EQ(saved("base.pan", "BTMP"), picture);
+
+    // The file just written deleted: Save As writes it elsewhere, and is then the one held.
+    std::filesystem::remove(Path("base.pan"));
+    editor_.OnFileSaveAs([&] { return std::optional<std::string>(Path("copy.pan")); });
+    EXPECT_EQ(saved("copy.pan", "BTMP"), picture);
+    std::filesystem::rename(Path("copy.pan"), Path("moved.pan"));
+    editor_.OnFileSave();
+    for (const char* name : {"base.pan", "moved.pan"}) {
+        EXPECT_EQ(saved(name, "BTMP"), picture) << name;
+        EXPECT_EQ(saved(name, "FILE"), files) << name;
+        EXPECT_EQ(saved(name, "HSPT").size(), 1u + 16u + 7u) << name;
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+// Setting the view or the angular size ends keeping an INIT of another length: the default
+// view set afterwards removes the INIT, as it does a 16-byte one.
+TEST_F(PanoramaContentTest, TheDefaultViewIsSavedOverAnInitNot16BytesLong) {
+    for (const bool viewFirst : {true, false}) {
+        WriteFileBytes(Path("base.pan"),
+                       MakeContainer({{"INIT", Bytes(20, 7)}, {"BTMP", MakeBitmap(256, 128)}}));
+        Reopen();
+        if (viewFirst) {
+            ASSERT_EQ(editor_.Viewer()->SetView(30, 10, 0, 60, 0), kEngineDone);
+            editor_.OnSetInitialViewCurrent();
+            EXPECT_EQ(ReadInitValues(SavedSection(kInitSectionName)),
+                      (InitValues{0, 0, 0, 0, 30, 10, 0, 60}));
+        }
+        editor_.OnSetInitialViewDefault();
+        EXPECT_TRUE(SavedSection(kInitSectionName).empty()) << viewFirst;
+    }
 }
 
 TEST_F(PanoramaContentTest, DetailsRoundTripThroughNote) {
