@@ -44,17 +44,10 @@ HeldFile::~HeldFile() {
 }
 
 std::optional<HeldFile> HeldFile::OpenRegular(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = platform::OpenUserFileForReading(path);
     if (fd < 0)
         return std::nullopt;
-    HeldFile file(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return std::nullopt;
-    return file;
+    return HeldFile(fd);
 }
 
 std::optional<HeldFile> HeldFile::CopyOf(const HeldFile& source) {
