@@ -378,11 +378,16 @@ bool WriteSparseBitmap(const std::string& path, int width, int height, int bits)
 }
 
 // The inputs of the bitmap writers at the ceiling, run by the real programs: 16384 x 16384
-// bitmaps at 24, 16 and 8 bits for Compactor, six 2048 x 2048 faces for Cubestitch.
+// bitmaps at 24, 16 and 8 bits and a 16384 x 8192 one at 24 bits (the codecs' input) for
+// Compactor, six 2048 x 2048 faces for Cubestitch.
 int BuildWriterInputs(const std::string& folder) {
-    for (const int bits : {24, 16, 8}) {
-        const std::string name = "bitmap-" + std::to_string(bits) + "bit-16384x16384.bmp";
-        if (!WriteSparseBitmap(folder + "/" + name, 16384, 16384, bits)) {
+    const struct {
+        int width, height, bits;
+    } bitmaps[] = {{16384, 16384, 24}, {16384, 16384, 16}, {16384, 16384, 8}, {16384, 8192, 24}};
+    for (const auto& b : bitmaps) {
+        const std::string name = "bitmap-" + std::to_string(b.bits) + "bit-" +
+                                 std::to_string(b.width) + "x" + std::to_string(b.height) + ".bmp";
+        if (!WriteSparseBitmap(folder + "/" + name, b.width, b.height, b.bits)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;
         }

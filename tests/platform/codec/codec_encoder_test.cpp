@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +118,67 @@ TEST(CodecEncoder, RefusesWhatItCannotEncode) {
             << c.name;
         EXPECT_TRUE(encoded.data.empty()) << c.name;
     }
+}
+
+// A packed bitmap's rows (bottom row first, padded) are read in place; Video 1 is coded a band of
+// rows at a time (512 rows at this width: two whole bands and one of 8 rows), and the joined
+// codes decode to the picture.
+TEST(CodecEncoder, ReadsBottomUpRowsAndJoinsVideoOneBands) {
+    const struct {
+        const char* code;
+        int width, height;
+        double tolerance;
+    } cases[] = {{"msvc", 2048, 1032, 8.0}, {"cvid", 64, 32, 16.0}};
+    for (const auto& c : cases) {
+        const std::uint32_t fourcc =
+            platform::MakeFourcc({c.code[0], c.code[1], c.code[2], c.code[3], '\0'});
+        const std::vector<std::uint8_t> topDown = Gradient(c.width, c.height);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.width) * 3;
+        const std::size_t stride = rowBytes + 4;
+        std::vector<std::uint8_t> bottomUp(stride * c.height, 0xEE);
+        for (int y = 0; y < c.height; ++y) {
+            std::copy_n(&topDown[y * rowBytes], rowBytes, &bottomUp[(c.height - 1 - y) * stride]);
+        }
+        platform::EncodedPicture encoded;
+        ASSERT_EQ(EncodePicture(fourcc, {c.width, c.height, bottomUp, stride, true}, 7500, encoded),
+                  EncodeStatus::Encoded)
+            << c.code;
+        const std::vector<std::uint8_t> record = platform::BitmapRecordOf(std::move(encoded));
+        ASSERT_GT(record.size(), 40u);
+        std::vector<std::uint8_t> decoded(topDown.size());
+        ASSERT_EQ(platform::DecodeCompressedPicture(
+                      {fourcc, c.width, c.height, c.code[0] == 'm' ? 16 : 24,
+                       std::span(record).subspan(40)},
+                      {decoded.data(), c.width * 3}),
+                  platform::CodecStatus::Decoded)
+            << c.code;
+        double difference = 0;
+        for (std::size_t i = 0; i < topDown.size(); ++i)
+            difference += std::abs(decoded[i] - topDown[i]);
+        EXPECT_LT(difference / static_cast<double>(topDown.size()), c.tolerance) << c.code;
+    }
+}
+
+// Each encoder is held to its memory bound from the picture's sides alone, before anything is
+// allocated or read.
+TEST(CodecEncoder, RefusesPicturesBeyondItsMemoryBound) {
+    const struct {
+        const char* code;
+        int width, height;
+        bool encodes;
+    } cases[] = {{"cvid", 4096, 2048, true},    {"cvid", 4096, 2560, false},
+                 {"cvid", 16384, 8192, false},  {"msvc", 16384, 8192, true},
+                 {"msvc", 16384, 16384, false}, {"iv41", 64, 32, false},
+                 {"msvc", 64, 30, false}};
+    for (const auto& c : cases) {
+        const std::uint32_t fourcc =
+            platform::MakeFourcc({c.code[0], c.code[1], c.code[2], c.code[3], '\0'});
+        EXPECT_EQ(platform::CanEncodePicture(fourcc, c.width, c.height), c.encodes)
+            << c.code << " " << c.width << " x " << c.height;
+    }
+    platform::EncodedPicture encoded;
+    EXPECT_EQ(EncodePicture(platform::MakeFourcc("cvid"), {16384, 8192, {}}, 7500, encoded),
+              EncodeStatus::Failed);
 }
 
 }  // namespace
