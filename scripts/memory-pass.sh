@@ -39,8 +39,8 @@ measure() {
 
 # The bitmap writers at the ceiling, run by the programs themselves on sparse inputs: Compactor
 # converting 16384 x 16384 bitmaps (its picture is the 24-bit one, 768 MiB), Cubestitch seaming
-# a 16384 x 8192 panorama (384 MiB) from six 2048 x 2048 faces and handing it to Compactor, and
-# Cubestitch short of address space (`ulimit -v`), which must refuse with "Error Creating
+# a 16384 x 8192 panorama (384 MiB) from six 2048 x 2048 faces and handing it to Compactor (its
+# batch run, and its window with the panorama shown in its viewer), and Cubestitch short of address space (`ulimit -v`), which must refuse with "Error Creating
 # Bitmap" and exit 1, or write the panorama, leaving the faces as they were.
 bitmap_writers() {
   local bin=$build/apps in=$work/writers out=$work/written
@@ -101,6 +101,10 @@ bitmap_writers() {
   done
   writer_run 640 "batch 16384x8192 from 2048x2048 faces" "$bin/cubestitch/cubestitch" \
     "${faces[@]}" "$out/a.pan"
+  # Cubestitch's window as its user drives it: seam, View Panorama (its viewer shows the pane's
+  # own picture), save through Compactor with the viewer open.
+  writer_run 640 "window: seam, view, save 16384x8192" "$tool" cubestitch-window "${faces[@]}" \
+    "$out/a.pan"
 
   # Cubestitch with its address space held to $1 KiB: its status in $status, its messages in
   # $work/err, what it wrote in $out.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine_test_access.h"
 #include "loaded_by.h"
 #include "platform/dib_header.h"
+#include "platform/display_depth.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/picture_limits.h"
@@ -203,10 +205,10 @@ TEST(Loading, ABitmapFileOpensAsTheSameBytesLoadFromMemory) {
     const Case cases[] = {
         {"24 bits, bottom-up", whole},
         {"24 bits, top-down", MakeRecord(MakeHeader(4, -3, 24), {}, numbered, true)},
-        {"8 bits with colours", MakeRecord(MakeHeader(4, 3, 8), grey,
-                                           std::span(numbered).first(12), true)},
-        {"5-6-5 with masks", MakeRecord(MakeHeader(4, -3, 16, 3), Masks565(),
-                                        std::span(numbered).first(24), true)},
+        {"8 bits with colours",
+         MakeRecord(MakeHeader(4, 3, 8), grey, std::span(numbered).first(12), true)},
+        {"5-6-5 with masks",
+         MakeRecord(MakeHeader(4, -3, 16, 3), Masks565(), std::span(numbered).first(24), true)},
         {"32 bits", MakeRecord(MakeHeader(2, 3, 32), {}, std::span(numbered).first(24), true)},
         {"rows missing", truncated},
         {"shorter than its headers", Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
@@ -401,6 +403,32 @@ TEST(Loading, EveryPictureThatLoadsIsOneTheRendererDraws) {
             EXPECT_EQ(Access::State(engine)->image.Header().biWidth, side) << c.name;
         }
     }
+}
+
+// A lent packed bitmap is held in place where the engine keeps its picture as it is (24 bits for
+// a 24- or 32-bit display) and converted in a copy for any other display; the lent bytes stay as
+// they were and the engine holds the picture Load makes of them.
+TEST(Loading, LoadInPlaceHoldsAPictureKeptAsItIsWithoutACopy) {
+    const Bytes packed = MakeBitmap(64, 32, false);
+    const Bytes lent = packed;
+    for (const int display : {24, 32, 16, 15, 8}) {
+        ASSERT_TRUE(platform::OverrideDisplayDepth(display));
+        ViewerEngine inPlace;
+        ViewerEngine copied;
+        inPlace.LoadInPlace(lent, platform::kNoWindow, 0, 0, 4);
+        copied.Load(packed.data(), packed.size(), platform::kNoWindow, 0, 0, 4);
+        EXPECT_EQ(Access::Image(inPlace) == lent.data(), display >= 24) << display;
+        {
+            const ViewStateGuard held = Access::State(inPlace);
+            const ViewStateGuard made = Access::State(copied);
+            EXPECT_TRUE(std::ranges::equal(held->image.PixelBytes(), made->image.PixelBytes()))
+                << display;
+            EXPECT_EQ(held->fov, made->fov) << display;
+        }
+        inPlace.Close();
+        EXPECT_EQ(lent, packed) << display;
+    }
+    platform::ClearDisplayDepthOverride();
 }
 
 }  // namespace
