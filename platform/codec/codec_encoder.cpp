@@ -87,8 +87,9 @@ int CinepakFrameQuality(int quality) {
 
 // Cinepak's frame of 3 bytes a pixel, the encoder's buffers of the whole picture (its four
 // pictures of 1.5 bytes a pixel, codebook training input of 6 and matches of 1, block records of
-// 2.25, strip and frame buffers of about 1) and the packet, with room to spare.
-constexpr std::uint64_t kCinepakBytesPerPixel = 21;
+// 2.25, strip and frame buffers of about 1), its codebook training's work and the packet: 23.6
+// bytes a pixel measured at 4096 x 2304.
+constexpr std::uint64_t kCinepakBytesPerPixel = 24;
 constexpr std::uint64_t kCinepakFixedBytes = std::uint64_t{1} << 20;
 
 // Video 1 is coded in bands of about this many pixels.

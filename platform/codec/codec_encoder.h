@@ -42,13 +42,14 @@ enum class EncodeStatus {
 };
 
 // The most memory an encoder takes beside its input picture: its frame in the codec's pixel
-// format, the codec's own buffers and the data it makes.
-inline constexpr std::uint64_t kMaxEncoderWorkingBytes = std::uint64_t{192} << 20;
+// format, the codec's own buffers and the data it makes. With a program's own footprint it stays
+// within the picture plus 256 MiB.
+inline constexpr std::uint64_t kMaxEncoderWorkingBytes = std::uint64_t{224} << 20;
 
 // Whether EncodePicture compresses a width x height picture with the codec of `fourcc` within
 // kMaxEncoderWorkingBytes: there is an encoder for the code, the sides are positive multiples of
 // 4, and the encoder's memory at its worst fits. Video 1 is encoded in bands, so it needs little
-// beside the data it makes; Cinepak's encoder holds about 21 bytes a pixel of the whole picture
+// beside the data it makes; Cinepak's encoder holds about 24 bytes a pixel of the whole picture
 // (so 4096 x 2048 is encoded and 4096 x 4096 is not). Pure; any thread.
 bool CanEncodePicture(std::uint32_t fourcc, int width, int height);
 
