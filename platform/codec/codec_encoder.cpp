@@ -214,8 +214,9 @@ EncodeStatus EncodePicture(std::uint32_t fourcc, const UncompressedPicture& inpu
     const EncoderChoice choice = *EncoderForFourcc(fourcc);
     const std::size_t rowBytes = static_cast<std::size_t>(input.width) * 3;
     const std::size_t stride = RowStride(input);
-    if (stride < rowBytes ||
-        input.bgr.size() < stride * static_cast<std::size_t>(input.height - 1) + rowBytes) {
+    // The rows lie inside the bytes given, reckoned without overflow.
+    if (stride < rowBytes || input.bgr.size() < rowBytes ||
+        (input.bgr.size() - rowBytes) / stride < static_cast<std::size_t>(input.height - 1)) {
         return EncodeStatus::Failed;
     }
     const AVCodec* codec = avcodec_find_encoder(choice.codec);
