@@ -161,6 +161,8 @@ EncodeStatus EncodeFrame(const AVCodec& codec, const EncoderChoice& choice,
         return EncodeStatus::Failed;
     if (avcodec_receive_packet(context.get(), packet.get()) < 0 || packet->size <= 0)
         return EncodeStatus::Failed;
+    // Room for the record's header too, which BitmapRecordOf puts in front without a copy.
+    data.reserve(data.size() + static_cast<std::size_t>(packet->size) + kInfoHeaderSize);
     data.insert(data.end(), packet->data, packet->data + packet->size);
     return EncodeStatus::Encoded;
 }
@@ -231,8 +233,6 @@ EncodeStatus EncodePicture(std::uint32_t fourcc, const UncompressedPicture& inpu
         status = EncodeVideoOneBands(*codec, choice, input, quality, data);
     } else {
         status = EncodeFrame(*codec, choice, input, 0, input.height, quality, data);
-        if (status == EncodeStatus::Encoded)
-            data.reserve(data.size() + kInfoHeaderSize);
     }
     if (status != EncodeStatus::Encoded)
         return status;
