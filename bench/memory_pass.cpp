@@ -159,8 +159,8 @@ std::uint64_t BitmapFileSize(const Bytes& headers) {
 // with `recordHead`: header, "INIT" and "BTMP" entries and, when `section` is named, the entry
 // of that section of `sectionSize` bytes behind the record; sixteen zero bytes of "INIT", then
 // `recordHead`. The rest of the record and the section are left to follow.
-Bytes PanoramaHead(const Bytes& recordHead, std::uint64_t recordSize, const char* section = nullptr,
-                   std::uint64_t sectionSize = 0) {
+Bytes PanoramaHead(const Bytes& recordHead, std::uint64_t recordSize,
+                   const char* section = nullptr, std::uint64_t sectionSize = 0) {
     const std::size_t entries = section == nullptr ? 2 : 3;
     const std::size_t init = 16 + 16 * entries;
     const std::size_t record = init + 16;

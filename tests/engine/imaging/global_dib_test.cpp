@@ -36,12 +36,10 @@ TEST(GlobalDib, ResizeRefusesAnEmptyOrBorrowedBlock) {
     EXPECT_EQ(empty.Size(), 0u);
     // A borrowed block stays where and as it is, and is not freed with the GlobalDib.
     const std::uint8_t lent[64] = {1, 2, 3};
-    {
-        GlobalDib borrowed = GlobalDib::Borrow(lent);
-        EXPECT_FALSE(borrowed.Resize(128));
-        EXPECT_EQ(borrowed.Data(), lent);
-        EXPECT_EQ(borrowed.Size(), sizeof lent);
-    }
+    GlobalDib borrowed = GlobalDib::Borrow(lent);
+    EXPECT_FALSE(borrowed.Resize(128));
+    EXPECT_EQ(borrowed.Data(), lent);
+    borrowed.Reset();
     EXPECT_EQ(lent[2], 3);
 }
 

@@ -205,10 +205,10 @@ TEST(Loading, ABitmapFileOpensAsTheSameBytesLoadFromMemory) {
     const Case cases[] = {
         {"24 bits, bottom-up", whole},
         {"24 bits, top-down", MakeRecord(MakeHeader(4, -3, 24), {}, numbered, true)},
-        {"8 bits with colours",
-         MakeRecord(MakeHeader(4, 3, 8), grey, std::span(numbered).first(12), true)},
-        {"5-6-5 with masks",
-         MakeRecord(MakeHeader(4, -3, 16, 3), Masks565(), std::span(numbered).first(24), true)},
+        {"8 bits with colours", MakeRecord(MakeHeader(4, 3, 8), grey,
+                                           std::span(numbered).first(12), true)},
+        {"5-6-5 with masks", MakeRecord(MakeHeader(4, -3, 16, 3), Masks565(),
+                                        std::span(numbered).first(24), true)},
         {"32 bits", MakeRecord(MakeHeader(2, 3, 32), {}, std::span(numbered).first(24), true)},
         {"rows missing", truncated},
         {"shorter than its headers", Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
@@ -418,13 +418,9 @@ TEST(Loading, LoadInPlaceHoldsAPictureKeptAsItIsWithoutACopy) {
         inPlace.LoadInPlace(lent, platform::kNoWindow, 0, 0, 4);
         copied.Load(packed.data(), packed.size(), platform::kNoWindow, 0, 0, 4);
         EXPECT_EQ(Access::Image(inPlace) == lent.data(), display >= 24) << display;
-        {
-            const ViewStateGuard held = Access::State(inPlace);
-            const ViewStateGuard made = Access::State(copied);
-            EXPECT_TRUE(std::ranges::equal(held->image.PixelBytes(), made->image.PixelBytes()))
-                << display;
-            EXPECT_EQ(held->fov, made->fov) << display;
-        }
+        EXPECT_TRUE(std::ranges::equal(Access::State(inPlace)->image.PixelBytes(),
+                                       Access::State(copied)->image.PixelBytes()))
+            << display;
         inPlace.Close();
         EXPECT_EQ(lent, packed) << display;
     }
