@@ -7,6 +7,9 @@
 //   memory_pass PROGRAM FILE        opens FILE as PROGRAM does and prints one line:
 //                                   "picture BYTES" (the picture it holds) or "refused TEXT"
 //   memory_pass none                opens nothing (the program's own footprint)
+//   memory_pass cubestitch-window FACE1 .. FACE6 OUTPUT
+//                                   seams the faces in Cubestitch's window, shows the panorama
+//                                   in its viewer and saves it through Compactor
 //
 // PROGRAM is roamer (a viewer engine in a headless window, drawing frames), linksmith (the
 // editor's open: the file held, an engine without a window, as the editor draws by itself, and
@@ -26,12 +29,18 @@
 #include <system_error>
 #include <vector>
 
+#include <QApplication>
+
+#include "apps/cube_seam/cube_face.h"
+#include "apps/cubestitch/seam_frame.h"
+#include "apps/cubestitch/seam_settings.h"
 #include "apps/linksmith/editor_sections.h"
 #include "apps/linksmith/embedded_file_record.h"
 #include "apps/linksmith/held_file.h"
 #include "apps/mimeo/avatar_builder.h"
 #include "apps/mimeo/frame_image.h"
 #include "apps/mimeo/image_reader.h"
+#include "apps/standalone_viewer/viewer_window.h"
 #include "bitmap/cdib.h"
 #include "engine/container/container_file.h"
 #include "engine/container/file_section.h"
@@ -45,9 +54,11 @@
 #include "platform/dib_header.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/picture_codec.h"
 #include "platform/picture_limits.h"
+#include "platform/qt/qt_backend.h"
 #include "tests/engine/imaging/jpeg_sides.h"
 #include "tests/engine/imaging/progressive_scans_jpeg.h"
 #include "tests/engine/imaging/ramp_jpeg.h"
@@ -382,11 +393,16 @@ bool WriteSparseBitmap(const std::string& path, int width, int height, int bits)
 }
 
 // The inputs of the bitmap writers at the ceiling, run by the real programs: 16384 x 16384
-// bitmaps at 24, 16 and 8 bits for Compactor, six 2048 x 2048 faces for Cubestitch.
+// bitmaps at 24, 16 and 8 bits and a 16384 x 8192 one at 24 bits (the codecs' input) for
+// Compactor, six 2048 x 2048 faces for Cubestitch.
 int BuildWriterInputs(const std::string& folder) {
-    for (const int bits : {24, 16, 8}) {
-        const std::string name = "bitmap-" + std::to_string(bits) + "bit-16384x16384.bmp";
-        if (!WriteSparseBitmap(folder + "/" + name, 16384, 16384, bits)) {
+    const struct {
+        int width, height, bits;
+    } bitmaps[] = {{16384, 16384, 24}, {16384, 16384, 16}, {16384, 16384, 8}, {16384, 8192, 24}};
+    for (const auto& b : bitmaps) {
+        const std::string name = "bitmap-" + std::to_string(b.bits) + "bit-" +
+                                 std::to_string(b.width) + "x" + std::to_string(b.height) + ".bmp";
+        if (!WriteSparseBitmap(folder + "/" + name, b.width, b.height, b.bits)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;
         }
@@ -530,6 +546,43 @@ int OpenAsFrame(const std::string& path) {
     return 0;
 }
 
+// Cubestitch's window as its user drives it: the six faces loaded, seamed at the size its
+// settings give, the panorama shown in the viewer window (a few frames drawn), then saved at
+// `output` through Compactor with the viewer still open.
+int SeamViewAndSave(int argc, char** argv, const std::vector<std::string>& faces,
+                    const std::string& output) {
+    QApplication application(argc, argv);
+    platform::QtBackend backend;
+    backend.Install();
+    platform::SetBatchMode(true);
+    cubestitch::SeamSettings settings;
+    cubestitch::CSeamFrame frame(settings, {});
+    frame.SetBatch(true);
+    frame.show();
+    for (int k = 0; k < kCubeFaceCount; ++k) {
+        if (!frame.LoadFace(k, faces[static_cast<std::size_t>(k)], "Failed to load image",
+                            "Failed to decompress image")) {
+            return 1;
+        }
+    }
+    if (!frame.OnSeam())
+        return 1;
+    frame.OnViewPanorama();
+    ViewerEngine* viewer = GetViewerWindow()->Viewer();
+    if (viewer == nullptr)
+        return 1;
+    viewer->SetPanVelocity(30, 4, 0);
+    viewer->Run(4, 2);
+    QApplication::processEvents();
+    if (!frame.SavePanoramaTo(output))
+        return 1;
+    const CDIB& panorama = frame.PanoramaPane().Bitmap();
+    std::printf("picture %zu\n", platform::DibRowStride(panorama.GetWidth(), 24) *
+                                     static_cast<std::size_t>(panorama.GetHeight()));
+    DestroyViewerWindow();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -539,6 +592,10 @@ int main(int argc, char** argv) {
         return Build(argv[2]);
     if (mode == "build-writers" && argc == 3)
         return BuildWriterInputs(argv[2]);
+    if (mode == "cubestitch-window" && argc == 2 + kCubeFaceCount + 1) {
+        return SeamViewAndSave(1, argv, {argv + 2, argv + 2 + kCubeFaceCount},
+                               argv[2 + kCubeFaceCount]);
+    }
     if (mode == "none" && argc == 2) {
         std::printf("picture 0\n");
         return 0;
@@ -556,6 +613,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: memory_pass build FOLDER | build-writers FOLDER | none | "
-                 "(roamer|linksmith|compactor|cubestitch|mimeo) FILE\n");
+                 "(roamer|linksmith|compactor|cubestitch|mimeo) FILE | "
+                 "cubestitch-window FACE1..FACE6 OUTPUT\n");
     return 2;
 }

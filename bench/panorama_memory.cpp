@@ -40,8 +40,19 @@ double PeakResidentBytes() {
     return 0;
 }
 
-// A 24-bit picture with smooth colour ramps and a fine pattern, so that its JPEG stream has
-// the size of a photograph's rather than of a flat field.
+// A small hash of a pixel's place, the grain of the picture below.
+std::uint32_t Grain(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(y) << 16 ^ static_cast<std::uint32_t>(x);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    return h ^ h >> 16;
+}
+
+// A 24-bit picture with smooth colour ramps, a fine pattern and a grain in each channel, so that
+// its JPEG stream has the size of a detailed photograph's (about 20 MB at 8192 x 4096) rather
+// than of a flat field.
 GlobalDib MakePicture(int width, int height) {
     const std::size_t stride = platform::DibRowStride(width, 24);
     GlobalDib dib =
@@ -59,6 +70,10 @@ GlobalDib MakePicture(int width, int height) {
             row[3 * x] = static_cast<std::uint8_t>(x * 255 / width);
             row[3 * x + 1] = static_cast<std::uint8_t>(y * 255 / height);
             row[3 * x + 2] = static_cast<std::uint8_t>(((x ^ y) & 31) * 8);
+            const std::uint32_t grain = Grain(x, y);
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] =
+                    static_cast<std::uint8_t>(row[3 * x + c] + (grain >> (8 * c)) % 40);
         }
     }
     return dib;

@@ -7,7 +7,8 @@
 #   - a file that is refused: 256 MiB plus the program's own footprint (the tool opening
 #     nothing), so that a huge section read before its refusal fails;
 #   - any file: 1 GiB plus the program's own footprint;
-#   - Compactor and Cubestitch writing bitmaps (bitmap_writers): their picture plus 256 MiB.
+#   - Compactor and Cubestitch writing bitmaps (bitmap_writers): their picture plus 256 MiB,
+#     whether they write it or refuse it (a codec that cannot encode it within that).
 # Usage: scripts/memory-pass.sh [BUILD_DIR]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,8 +39,8 @@ measure() {
 
 # The bitmap writers at the ceiling, run by the programs themselves on sparse inputs: Compactor
 # converting 16384 x 16384 bitmaps (its picture is the 24-bit one, 768 MiB), Cubestitch seaming
-# a 16384 x 8192 panorama (384 MiB) from six 2048 x 2048 faces and handing it to Compactor, and
-# Cubestitch short of address space (`ulimit -v`), which must refuse with "Error Creating
+# a 16384 x 8192 panorama (384 MiB) from six 2048 x 2048 faces and handing it to Compactor (its
+# batch run, and its window with the panorama shown in its viewer), and Cubestitch short of address space (`ulimit -v`), which must refuse with "Error Creating
 # Bitmap" and exit 1, or write the panorama, leaving the faces as they were.
 bitmap_writers() {
   local bin=$build/apps in=$work/writers out=$work/written
@@ -48,7 +49,9 @@ bitmap_writers() {
   printf '[Seam]\nWidth=16384\nHeight=8192\n' >"$work/config/Tavrin/Cubestitch.conf"
   local faces=("$in"/face?-2048x2048.bmp)
   (cd "$in" && sha256sum face?-2048x2048.bmp) >"$work/faces.sha"
-  # One program run: $1 the limit in MiB, $2 what it is, the rest the command line.
+  # One program run: $1 the limit in MiB, $2 what it is, the rest the command line. With
+  # $refusal set, the run must refuse: exit status 1, that line on standard error, nothing
+  # written.
   writer_run() {
     local limit=$(($1 * mib)) what=$2
     shift 2
@@ -59,12 +62,20 @@ bitmap_writers() {
     peak=$(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time") * 1024))
     local verdict=ok
     runs=$((runs + 1))
-    if [ "$status" -ne 0 ] || [ -z "$(ls -A "$out")" ]; then
+    if [ -n "${refusal:-}" ]; then
+      if [ "$status" -ne 1 ] || ! grep -qxF "$refusal" "$work/err" || [ -n "$(ls -A "$out")" ]; then
+        verdict="FAILED: not refused: exit status $status: $(tail -n 2 "$work/err" | tr '\n' ' ')"
+      elif [ "$peak" -gt "$limit" ]; then
+        verdict=OVER
+      else
+        verdict="ok (refused)"
+      fi
+    elif [ "$status" -ne 0 ] || [ -z "$(ls -A "$out")" ]; then
       verdict="FAILED: exit status $status: $(tail -n 2 "$work/err" | tr '\n' ' ')"
     elif [ "$peak" -gt "$limit" ]; then
       verdict=OVER
     fi
-    [ "$verdict" = ok ] || { failed=1; over=$((over + 1)); }
+    [ "${verdict:0:2}" = ok ] || { failed=1; over=$((over + 1)); }
     printf '%-11s %5s %-42s %9s %9s  %s\n' "${1##*/}" - "$what" $((peak / mib)) $((limit / mib)) \
       "$verdict"
   }
@@ -72,12 +83,28 @@ bitmap_writers() {
     writer_run 1024 "24bit from bitmap-${bits}bit-16384x16384" \
       "$bin/compactor/compactor" -codec 24bit "$in/bitmap-${bits}bit-16384x16384.bmp" "$out/a.bmp"
   done
+  # The video codecs at the 16384 x 8192 ceiling (384 MiB): Video 1 is written; Cinepak, whose
+  # encoder would take gigabytes and minutes, and Indeo, which has no encoder, are refused
+  # before anything is allocated beside the picture. Each run stores its codec: the JPEG runs
+  # below leave the one Cubestitch's Compactor then uses.
+  writer_run 640 "video1 from bitmap-24bit-16384x8192" "$bin/compactor/compactor" \
+    -codec video1 "$in/bitmap-24bit-16384x8192.bmp" "$out/a.bmp"
+  local codec
+  for codec in cinepak indeo; do
+    refusal="Compactor: Failed to convert to 24 bit" writer_run 640 \
+      "$codec from bitmap-24bit-16384x8192" "$bin/compactor/compactor" -codec "$codec" \
+      "$in/bitmap-24bit-16384x8192.bmp" "$out/a.bmp"
+  done
   for bits in 16 8; do
     writer_run 1024 "jpeg from bitmap-${bits}bit-16384x16384" "$bin/compactor/compactor" \
       -codec jpeg -thumbnail true "$in/bitmap-${bits}bit-16384x16384.bmp" "$out/a.pan"
   done
   writer_run 640 "batch 16384x8192 from 2048x2048 faces" "$bin/cubestitch/cubestitch" \
     "${faces[@]}" "$out/a.pan"
+  # Cubestitch's window as its user drives it: seam, View Panorama (its viewer shows the pane's
+  # own picture), save through Compactor with the viewer open.
+  writer_run 640 "window: seam, view, save 16384x8192" "$tool" cubestitch-window "${faces[@]}" \
+    "$out/a.pan"
 
   # Cubestitch with its address space held to $1 KiB: its status in $status, its messages in
   # $work/err, what it wrote in $out.

@@ -1,6 +1,5 @@
 #include "apps/compactor/compactor_writers.h"
 
-#include <cstring>
 #include <utility>
 
 #include "apps/compactor/compression_codec.h"
@@ -134,31 +133,31 @@ int BuildThumbnailContainer(const CDIB& dib, int quality, std::vector<std::uint8
 int CompressWithCodec(CDIB& dib, std::string_view fourcc, int quality) {
     if (fourcc.size() != 4 || dib.IsEmpty())
         return 0;
-    CDIB source;
-    if (source.CopyFrom(dib) == 0 || source.ChangeBitDepth(24) == 0)
-        return 0;
-    const int width = source.GetWidth();
-    const int height = source.GetHeight();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bgr(rowBytes * static_cast<std::size_t>(height));
-    const std::span<const std::uint8_t> bits = std::as_const(source).GetBits();
-    const std::size_t stride = source.GetStride();
-    for (int y = 0; y < height; ++y) {
-        const std::size_t storedRow = static_cast<std::size_t>(height - 1 - y);
-        std::memcpy(bgr.data() + static_cast<std::size_t>(y) * rowBytes,
-                    bits.data() + storedRow * stride, rowBytes);
-    }
-
     std::uint32_t code = 0;
     for (int i = 0; i < 4; ++i) {
         code |= static_cast<std::uint32_t>(static_cast<unsigned char>(fourcc[i])) << (8 * i);
     }
-    platform::EncodedPicture encoded;
-    if (platform::EncodePicture(code, {width, height, bgr}, quality * 100, encoded) !=
-        platform::EncodeStatus::Encoded) {
+    const int width = dib.GetWidth();
+    const int height = dib.GetHeight();
+    // Refused before anything is allocated: a code without an encoder, or a picture whose
+    // encoding would not fit beside it.
+    if (!platform::CanEncodePicture(code, width, height) || dib.ChangeBitDepth(24) == 0)
         return 0;
+    std::vector<std::uint8_t> record;
+    {
+        // The encoder reads the bitmap's own rows.
+        platform::EncodedPicture encoded;
+        if (platform::EncodePicture(
+                code, {width, height, std::as_const(dib).GetBits(), dib.GetStride(), true},
+                quality * 100, encoded) != platform::EncodeStatus::Encoded) {
+            return 0;
+        }
+        record = platform::BitmapRecordOf(std::move(encoded));
     }
-    return dib.CreateFromPackedDib(platform::BitmapRecordOf(encoded));
+    // The picture goes before the compressed bitmap is made, so that the codec's data is never
+    // held twice beside it.
+    dib.Create(0, 0, 24);
+    return dib.CreateFromPackedDib(record);
 }
 
 int WriteCompressedOutput(CDIB& dib, int codec, int quality, const std::string& outputName,

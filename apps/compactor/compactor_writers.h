@@ -24,7 +24,7 @@ class CDIB;
 // The panorama and its thumbnail are saved together (platform::SaveFilesSafely): neither is
 // replaced unless both are written, so on failure both are as they were.
 // Returns 1 written, 0 failed. Codecs 1 to 4 change `dib` (compressed or converted) before
-// saving it; on failure `dib` may hold the changed picture.
+// saving it; on failure `dib` may hold the changed picture, or be empty (CompressWithCodec).
 int WriteCompressedOutput(CDIB& dib, int codec, int quality, const std::string& outputName,
                           int thumbnail, const MessageSink& messages);
 
@@ -54,5 +54,10 @@ bool ThumbnailSamplingFits(int width, int height);
 // Replaces the picture in `dib` by its compression with the video codec `fourcc` ("cvid",
 // "msvc"; "iv41" has no encoder) at `quality` (0..100, handed to the codec as 0..10000): the
 // bitmap's header then carries the code as its compression and the codec's data as its pixels.
-// Returns 1, or 0 with `dib` unchanged.
+// The encoder reads the bitmap's own rows (brought to 24 bits in place), and the picture is
+// freed before the compressed bitmap is made, so that beside the picture only the encoder's
+// memory is taken. Returns 1, or 0: with `dib` unchanged when the code has no encoder or the
+// picture cannot be encoded within the encoder's bound (platform::CanEncodePicture), both
+// refused before anything is allocated; at 24 bits when the codec fails; empty when no memory
+// is left for the compressed bitmap.
 int CompressWithCodec(CDIB& dib, std::string_view fourcc, int quality);

@@ -119,7 +119,9 @@ CSeamFrame::CSeamFrame(SeamSettings& settings, SeamFrameServices services)
     resize(kInitialClientWidth, kInitialClientHeight + menuBar()->sizeHint().height());
 }
 
-CSeamFrame::~CSeamFrame() = default;
+CSeamFrame::~CSeamFrame() {
+    DestroyViewerWindow();
+}
 
 void CSeamFrame::BuildMenus() {
     const auto addCommand = [this](QMenu* menu, const QString& text, int id,
@@ -274,6 +276,8 @@ void CSeamFrame::OnOpenAll() {
 }
 
 bool CSeamFrame::OnSeam() {
+    // The viewer shows the panorama pane's own picture, which the seam replaces.
+    DestroyViewerWindow();
     SeamRequest request;
     for (int k = 0; k < kCubeFaceCount; ++k)
         request.faces[static_cast<std::size_t>(k)] = &FacePane(k).Bitmap();
@@ -297,7 +301,7 @@ void CSeamFrame::OnViewPanorama() {
     look.about = [this](platform::WindowHandle parent) {
         OnAbout(platform::TopLevelWidgetOf(parent));
     };
-    if (viewer->OpenMemory(panorama_->Bitmap().GetBlock()) != 0)
+    if (viewer->OpenMemoryInPlace(panorama_->Bitmap().GetBlock()) != 0)
         viewer->ShowPanorama();
 }
 

@@ -67,11 +67,13 @@ class CSeamFrame final : public QMainWindow {
     void OnOpenFace(int face);
     void OnOpenAll();
     // Seams the six faces into the panorama pane behind the progress dialog (no window under
-    // the headless backend); sets the unsaved flag when pixels were written. True when the
-    // seam finished.
+    // the headless backend), first closing the viewer window, which shows the pane's picture;
+    // sets the unsaved flag when pixels were written. True when the seam finished.
     bool OnSeam();
     // Shows the panorama pane's picture live in the program's viewer window (made on first
-    // use, re-opened at the initial view each time); the window reports what it cannot show.
+    // use, re-opened at the initial view each time), in place, without a copy: the window is
+    // closed before the picture changes (a new seam) or goes (the frame's end). The window
+    // reports what it cannot show.
     void OnViewPanorama();
     // Asks for a path and saves there; true when the panorama file was written. The unsaved
     // flag is cleared only then.

@@ -14,7 +14,8 @@
 #include "apps/roamer/panorama_details_dialog.h"
 #include "apps/roamer/roamer_doc.h"
 #include "apps/roamer/roamer_profile.h"
-#include "engine/container/section_archive.h"
+#include "engine/container/container_file.h"
+#include "engine/container/panorama_note.h"
 #include "engine/imaging/load_error.h"
 #include "engine/viewer/action_text.h"
 #include "platform/message_box.h"
@@ -36,12 +37,14 @@ ViewerLimits ToViewerLimits(const FreedomRanges& r) {
     return {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]};
 }
 
-// The details of the panorama file at `path`, when it has a readable "NOTE" section.
+// The details of the panorama file at `path`, when it has a readable "NOTE" section: that
+// section is read alone, never the whole file beside the panorama the engine then decodes.
 std::optional<PanoramaNote> ReadNote(const std::string& path) {
-    SectionArchive archive;
-    if (archive.Load(path) == 0)
+    const std::optional<std::vector<std::uint8_t>> section =
+        ReadSectionOfFile(path, kNoteSectionName);
+    if (!section)
         return std::nullopt;
-    return ParsePanoramaNote(archive.GetSection(kNoteSectionName));
+    return ParsePanoramaNote(*section);
 }
 
 }  // namespace

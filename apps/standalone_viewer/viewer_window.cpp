@@ -57,6 +57,11 @@ bool CViewerWindow::LoadInto(ViewerEngine& engine, int kind, const void* data, s
             engine.Load(static_cast<const std::uint8_t*>(data), size, window_, 0, 0, kAvatarSlots);
             return true;
         }
+        if (kind == 2 && data != nullptr) {
+            engine.LoadInPlace({static_cast<const std::uint8_t*>(data), size}, window_, 0, 0,
+                               kAvatarSlots);
+            return true;
+        }
     } catch (const LoadError& error) {
         failure = error.what();
     } catch (const std::bad_alloc&) {

@@ -50,7 +50,9 @@ class CViewerWindow {
     // Closes any window this object has, then makes a hidden window and loads into a new
     // engine: kind 0 the panorama or image file at the path `data` (`size` ignored), kind 1
     // the panorama held in memory at `data`, `size` bytes (a packed bitmap: header, colours,
-    // rows; the engine copies it). Returns 1 with the window made, hidden, the view at pan 0,
+    // rows; the engine copies it), kind 2 the same shown in place (ViewerEngine::LoadInPlace: the
+    // caller keeps the block alive and unchanged until the window is destroyed or opened again).
+    // Returns 1 with the window made, hidden, the view at pan 0,
     // tilt 0, roll 0, field of view 60. Returns 0 when the old window cannot be destroyed
     // ("Unable to destroy window.", the old window stays), when no window can be made, or when
     // the panorama cannot be loaded ("Unable to display panorama"; no window is left).
@@ -58,6 +60,9 @@ class CViewerWindow {
     int OpenFile(const std::string& path) { return Open(0, path.c_str(), 0); }
     int OpenMemory(std::span<const std::uint8_t> block) {
         return Open(1, block.data(), block.size());
+    }
+    int OpenMemoryInPlace(std::span<const std::uint8_t> block) {
+        return Open(2, block.data(), block.size());
     }
     // After a successful Open: the status line, the window centred on the screen, on top and
     // shown, the engine attached. 1, or 0 (nothing done) when there is no window.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "engine/container/data_type_sniff.h"
 #include "engine/container/find_section.h"
@@ -83,4 +84,26 @@ std::optional<std::vector<std::uint8_t>> ReadSectionsOfFile(
         offset += entry.size;
     }
     return container;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadSectionOfFile(const std::string& path,
+                                                           std::string_view name) {
+    platform::File file;
+    if (!file.Open(path, platform::File::Mode::Read))
+        return std::nullopt;
+    try {
+        const std::string_view names[] = {name};
+        const std::optional<ContainerFileSections> found =
+            FindSectionsOfFile(file, file.Size().value_or(0), names);
+        if (!found)
+            return std::nullopt;
+        const std::optional<std::vector<std::uint8_t>> container =
+            ReadSectionsOfFile(file, found->header, found->entries);
+        if (!container)
+            return std::nullopt;
+        const std::span<const std::uint8_t> section = FindSection(name, *container);
+        return std::vector<std::uint8_t>(section.begin(), section.end());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }

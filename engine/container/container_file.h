@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,3 +37,10 @@ std::optional<ContainerFileSections> FindSectionsOfFile(const platform::File& fi
 std::optional<std::vector<std::uint8_t>> ReadSectionsOfFile(
     const platform::File& file, const ContainerHeader& header,
     std::span<const std::optional<SectionEntry>> sections);
+
+// The bytes of the section `name` of the container file at `path`, read alone (the table a piece
+// at a time, then that section), never the whole file: the bytes FindSection finds in the whole
+// file (empty for an absent section), or nothing when the file cannot be opened or read, is no
+// container, or no memory is left. Never throws.
+std::optional<std::vector<std::uint8_t>> ReadSectionOfFile(const std::string& path,
+                                                           std::string_view name);

@@ -48,6 +48,8 @@ void* MapBlock(std::size_t length) {
 }  // namespace
 
 void GlobalDibFree::operator()(std::uint8_t* block) const noexcept {
+    if (borrowed)
+        return;
     if (mapped > 0)
         munmap(block, mapped);
     else
@@ -86,8 +88,18 @@ void GlobalDib::Reset() noexcept {
     size_ = 0;
 }
 
+GlobalDib GlobalDib::Borrow(std::span<const std::uint8_t> block) noexcept {
+    GlobalDib dib;
+    if (block.empty())
+        return dib;
+    // Never written through: see the header.
+    dib.block_ = {const_cast<std::uint8_t*>(block.data()), GlobalDibFree{0, true}};
+    dib.size_ = block.size();
+    return dib;
+}
+
 bool GlobalDib::Resize(std::size_t size) noexcept {
-    if (!block_)
+    if (!block_ || block_.get_deleter().borrowed)
         return false;
     std::size_t& mapped = block_.get_deleter().mapped;
     if (mapped == 0) {

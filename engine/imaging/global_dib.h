@@ -30,10 +30,11 @@ inline constexpr std::uint32_t kBlueMask565 = 0x001F;
 // 12 for bit-field compression, else 0.
 std::size_t ColourTableBytes(const platform::BitmapInfoHeader& header);
 
-// Frees a GlobalDib's heap block, or unmaps a block that is a mapping of its own (`mapped`
-// bytes).
+// Frees a GlobalDib's heap block, unmaps a block that is a mapping of its own (`mapped` bytes),
+// or leaves a borrowed block alone.
 struct GlobalDibFree {
     std::size_t mapped = 0;
+    bool borrowed = false;
     void operator()(std::uint8_t* block) const noexcept;
 };
 
@@ -49,6 +50,10 @@ class GlobalDib {
     // A block of `size` bytes whose contents are not set, or an empty GlobalDib when the memory
     // cannot be had. Never throws.
     static GlobalDib Allocate(std::size_t size) noexcept;
+    // A GlobalDib over `block`, which it does not own: it never frees it, Resize fails, and its
+    // holder only reads it. Whoever lends the block keeps it alive and unchanged until the
+    // GlobalDib is gone (ViewerEngine::LoadInPlace).
+    static GlobalDib Borrow(std::span<const std::uint8_t> block) noexcept;
 
     explicit operator bool() const { return block_ != nullptr; }
     std::uint8_t* Data() { return block_.get(); }
@@ -76,7 +81,7 @@ class GlobalDib {
     // Grows or shrinks the block to `size` bytes, keeping its first min(old, new) bytes; the
     // bytes behind them are not set. The block may move (large blocks are remapped, not
     // copied). False, with the block as it was, when the memory cannot be had or the
-    // GlobalDib is empty. Never throws.
+    // GlobalDib is empty or borrowed. Never throws.
     bool Resize(std::size_t size) noexcept;
 
   private:

@@ -14,6 +14,7 @@
 #include "engine/container/hotspot_section.h"
 #include "engine/container/image_section.h"
 #include "engine/container/init_section.h"
+#include "engine/imaging/display_conversion.h"
 #include "engine/imaging/global_dib.h"
 #include "engine/imaging/image_decoder.h"
 #include "engine/imaging/load_error.h"
@@ -57,6 +58,25 @@ void MakeColourCountExplicit(GlobalDib& image) {
         header.biClrUsed = 256;
         image.SetHeader(header);
     }
+}
+
+// Whether the packed bitmap `packed` is a picture the engine holds as it is at the display's
+// depth, whole in the block: plain 24-bit rows, bottom row first, within a panorama's sides.
+bool IsHeldAsItIs(std::span<const std::uint8_t> packed) {
+    if (packed.size() < platform::kInfoHeaderSize ||
+        platform::LoadLe32(packed.data()) != platform::kInfoHeaderSize) {
+        return false;
+    }
+    const platform::BitmapInfoHeader header = platform::LoadInfoHeader(packed.data());
+    if (header.biCompression != platform::kBiRgb || header.biBitCount != 24 ||
+        header.biClrUsed != 0 || header.biWidth <= 0 || header.biHeight <= 0 ||
+        !platform::FitsPanoramaSides(header.biWidth, header.biHeight) ||
+        DisplayConversionFor(header, ProbeDisplayDepth()) != DisplayConversion::Keep) {
+        return false;
+    }
+    const std::optional<std::uint64_t> bytes =
+        platform::PictureBlockBytes(header.biWidth, header.biHeight, 24, platform::kInfoHeaderSize);
+    return bytes && packed.size() >= *bytes;
 }
 
 // The first bytes of an image record that tell how it is decoded.
@@ -260,6 +280,16 @@ void ViewerEngine::Load(const std::uint8_t* buffer, std::size_t size,
                         platform::WindowHandle newWindow, std::uint32_t notifyMsg,
                         std::int16_t frameRate, std::int16_t avatarSlots) {
     LoadFrom({std::span(buffer, buffer ? size : 0)}, newWindow, notifyMsg, frameRate, avatarSlots);
+}
+
+void ViewerEngine::LoadInPlace(std::span<const std::uint8_t> packed,
+                               platform::WindowHandle newWindow, std::uint32_t notifyMsg,
+                               std::int16_t frameRate, std::int16_t avatarSlots) {
+    std::optional<GlobalDib> borrowed;
+    if (IsHeldAsItIs(packed))
+        borrowed = GlobalDib::Borrow(packed);
+    LoadFrom({packed, borrowed ? &*borrowed : nullptr}, newWindow, notifyMsg, frameRate,
+             avatarSlots);
 }
 
 void ViewerEngine::LoadFrom(const LoadSource& source, platform::WindowHandle newWindow,

@@ -94,6 +94,13 @@ class ViewerEngine {
     // Loads from memory; the caller keeps the buffer. Throws LoadError (engine closed).
     void Load(const std::uint8_t* buffer, std::size_t size, platform::WindowHandle window,
               std::uint32_t notifyMsg, std::int16_t frameRate, std::int16_t avatarSlots);
+    // Loads the packed bitmap `packed` (header, colours, rows) as Load loads it, holding its
+    // picture in place, without a copy, when it is one the engine holds as it is (plain, 24 bits
+    // a pixel, bottom-up, for a display the engine keeps it for, within a panorama's sides);
+    // any other is copied as Load copies it. The caller keeps `packed` alive and unchanged until
+    // the engine is closed or loads again. Throws LoadError (engine closed).
+    void LoadInPlace(std::span<const std::uint8_t> packed, platform::WindowHandle window,
+                     std::uint32_t notifyMsg, std::int16_t frameRate, std::int16_t avatarSlots);
     // Stops the render thread (cooperatively), frees everything, deletes the extracted
     // files. Does nothing when nothing is loaded.
     void Close();

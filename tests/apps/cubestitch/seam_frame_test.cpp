@@ -280,6 +280,12 @@ TEST_F(SeamFrameTest, ViewShowsTheSeamAndClosingTheFrameTakesTheViewerAlong) {
         EXPECT_TRUE(shell->visible);
         EXPECT_EQ(shell->windowsMade, views);  // each view starts a fresh window
     }
+    // The viewer shows the pane's own picture: a new seam, which replaces it, closes the viewer.
+    settings_.WriteWidth(128);
+    settings_.WriteHeight(64);
+    ASSERT_TRUE(frame_->OnSeam());
+    EXPECT_FALSE(GetViewerWindow()->IsCreated());
+    frame_->OnCommand(kCmdViewPanorama);
     answers_ = {platform::IDNO};
     EXPECT_TRUE(frame_->close());
     EXPECT_EQ(Texts(), std::vector<std::string>{"Save changes to the seamed image?"});

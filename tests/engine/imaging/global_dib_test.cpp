@@ -29,11 +29,18 @@ TEST(GlobalDib, ResizeKeepsTheLeadingBytesAcrossEveryBlockSize) {
     }
 }
 
-TEST(GlobalDib, ResizeRefusesAnEmptyBlock) {
+TEST(GlobalDib, ResizeRefusesAnEmptyOrBorrowedBlock) {
     GlobalDib empty;
     EXPECT_FALSE(empty.Resize(100));
     EXPECT_FALSE(empty);
     EXPECT_EQ(empty.Size(), 0u);
+    // A borrowed block stays where and as it is, and is not freed with the GlobalDib.
+    const std::uint8_t lent[64] = {1, 2, 3};
+    GlobalDib borrowed = GlobalDib::Borrow(lent);
+    EXPECT_FALSE(borrowed.Resize(128));
+    EXPECT_EQ(borrowed.Data(), lent);
+    borrowed.Reset();
+    EXPECT_EQ(lent[2], 3);
 }
 
 }  // namespace

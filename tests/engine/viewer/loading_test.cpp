@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine_test_access.h"
 #include "loaded_by.h"
 #include "platform/dib_header.h"
+#include "platform/display_depth.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/picture_limits.h"
@@ -401,6 +403,28 @@ TEST(Loading, EveryPictureThatLoadsIsOneTheRendererDraws) {
             EXPECT_EQ(Access::State(engine)->image.Header().biWidth, side) << c.name;
         }
     }
+}
+
+// A lent packed bitmap is held in place where the engine keeps its picture as it is (24 bits for
+// a 24- or 32-bit display) and converted in a copy for any other display; the lent bytes stay as
+// they were and the engine holds the picture Load makes of them.
+TEST(Loading, LoadInPlaceHoldsAPictureKeptAsItIsWithoutACopy) {
+    const Bytes packed = MakeBitmap(64, 32, false);
+    const Bytes lent = packed;
+    for (const int display : {24, 32, 16, 15, 8}) {
+        ASSERT_TRUE(platform::OverrideDisplayDepth(display));
+        ViewerEngine inPlace;
+        ViewerEngine copied;
+        inPlace.LoadInPlace(lent, platform::kNoWindow, 0, 0, 4);
+        copied.Load(packed.data(), packed.size(), platform::kNoWindow, 0, 0, 4);
+        EXPECT_EQ(Access::Image(inPlace) == lent.data(), display >= 24) << display;
+        EXPECT_TRUE(std::ranges::equal(Access::State(inPlace)->image.PixelBytes(),
+                                       Access::State(copied)->image.PixelBytes()))
+            << display;
+        inPlace.Close();
+        EXPECT_EQ(lent, packed) << display;
+    }
+    platform::ClearDisplayDepthOverride();
 }
 
 }  // namespace

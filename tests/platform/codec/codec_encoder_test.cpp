@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,32 +30,51 @@ std::vector<std::uint8_t> Gradient(int width, int height) {
     return bgr;
 }
 
+// Packed rows top row first, or a packed bitmap's rows (bottom row first, padded) read in place;
+// Video 1 at 2048 x 1032 is coded in bands of 512 rows (two whole and one of 8), joined.
 TEST(CodecEncoder, RoundTripsThroughTheDecodeSide) {
     const struct {
         const char* code;
         int bitsPerPixel;
         int quality;
         double tolerance;  // mean difference per channel
-    } cases[] = {{"cvid", 24, 7500, 16.0}, {"CVID", 24, 10000, 12.0}, {"msvc", 16, 7500, 8.0},
-                 {"CRAM", 16, 0, 8.0},     {"cvid", 24, -5, 24.0},    {"cvid", 24, 20000, 12.0}};
-    const int width = 64;
-    const int height = 32;
-    const std::vector<std::uint8_t> source = Gradient(width, height);
+        int width = 64, height = 32;
+        bool bottomUp = false;
+    } cases[] = {{"cvid", 24, 7500, 16.0},
+                 {"CVID", 24, 10000, 12.0},
+                 {"msvc", 16, 7500, 8.0},
+                 {"CRAM", 16, 0, 8.0},
+                 {"cvid", 24, -5, 24.0},
+                 {"cvid", 24, 20000, 12.0},
+                 {"cvid", 24, 7500, 16.0, 64, 32, true},
+                 {"msvc", 16, 7500, 8.0, 2048, 1032, true}};
     for (const auto& c : cases) {
         const std::uint32_t fourcc =
             platform::MakeFourcc({c.code[0], c.code[1], c.code[2], c.code[3], '\0'});
+        const std::vector<std::uint8_t> source = Gradient(c.width, c.height);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.width) * 3;
+        const std::size_t stride = rowBytes + 4;
+        std::vector<std::uint8_t> bottomUp(stride * c.height, 0xEE);
+        for (int y = 0; y < c.height; ++y)
+            std::copy_n(&source[y * rowBytes], rowBytes, &bottomUp[(c.height - 1 - y) * stride]);
         platform::EncodedPicture encoded;
-        ASSERT_EQ(EncodePicture(fourcc, {width, height, source}, c.quality, encoded),
+        ASSERT_EQ(EncodePicture(
+                      fourcc,
+                      c.bottomUp
+                          ? platform::UncompressedPicture{c.width, c.height, bottomUp, stride, true}
+                          : platform::UncompressedPicture{c.width, c.height, source},
+                      c.quality, encoded),
                   EncodeStatus::Encoded)
             << c.code;
         EXPECT_EQ(encoded.fourcc, fourcc);
         EXPECT_EQ(encoded.bitsPerPixel, c.bitsPerPixel) << c.code;
-        ASSERT_FALSE(encoded.data.empty());
+        const std::vector<std::uint8_t> record = platform::BitmapRecordOf(std::move(encoded));
+        ASSERT_GT(record.size(), 40u);
 
         std::vector<std::uint8_t> decoded(source.size());
         ASSERT_EQ(platform::DecodeCompressedPicture(
-                      {fourcc, width, height, encoded.bitsPerPixel, encoded.data},
-                      {decoded.data(), width * 3}),
+                      {fourcc, c.width, c.height, c.bitsPerPixel, std::span(record).subspan(40)},
+                      {decoded.data(), c.width * 3}),
                   platform::CodecStatus::Decoded)
             << c.code;
         double difference = 0;
@@ -116,6 +137,29 @@ TEST(CodecEncoder, RefusesWhatItCannotEncode) {
             << c.name;
         EXPECT_TRUE(encoded.data.empty()) << c.name;
     }
+}
+
+// Each encoder is held to its memory bound from the picture's sides alone, before anything is
+// allocated or read.
+TEST(CodecEncoder, RefusesPicturesBeyondItsMemoryBound) {
+    const struct {
+        const char* code;
+        int width, height;
+        bool encodes;
+    } cases[] = {{"cvid", 4096, 2048, true},
+                 {"cvid", 4096, 2560, false},
+                 {"cvid", 16384, 8192, false},
+                 {"msvc", 16384, 8192, true},
+                 {"msvc", 16384, 16384, false}};
+    for (const auto& c : cases) {
+        const std::uint32_t fourcc =
+            platform::MakeFourcc({c.code[0], c.code[1], c.code[2], c.code[3], '\0'});
+        EXPECT_EQ(platform::CanEncodePicture(fourcc, c.width, c.height), c.encodes)
+            << c.code << " " << c.width << " x " << c.height;
+    }
+    platform::EncodedPicture encoded;
+    EXPECT_EQ(EncodePicture(platform::MakeFourcc("cvid"), {16384, 8192, {}}, 7500, encoded),
+              EncodeStatus::Failed);
 }
 
 }  // namespace
