@@ -261,6 +261,15 @@ std::size_t ReadFully(int fd, void* buffer, std::size_t size) {
     return MoveFully(size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
 }
 
+std::size_t ReadFullyAt(int fd, std::uint64_t offset, void* buffer, std::size_t size) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return 0;
+    auto* bytes = static_cast<char*>(buffer);
+    return MoveFully(size, [&](std::size_t done) {
+        return ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+    });
+}
+
 std::optional<std::uint64_t> BytesLeft(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -282,12 +291,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
 }
 
 std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
-    if (fd_ < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
-        return 0;
-    auto* bytes = static_cast<char*>(buffer);
-    return MoveFully(size, [&](std::size_t done) {
-        return ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
-    });
+    return fd_ >= 0 ? ReadFullyAt(fd_, offset, buffer, size) : 0;
 }
 
 std::size_t File::Write(const void* data, std::size_t size) {

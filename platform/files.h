@@ -101,6 +101,9 @@ class File {
 // Reads until `size` bytes are in, the file ends or a read fails, retrying interrupted and
 // partial reads; the number of bytes read. Any thread; the descriptor stays the caller's.
 std::size_t ReadFully(int fd, void* buffer, std::size_t size);
+// The same from byte `offset` of the file, leaving the file position alone; 0 for an offset
+// past what the file system can address.
+std::size_t ReadFullyAt(int fd, std::uint64_t offset, void* buffer, std::size_t size);
 
 // The bytes from the descriptor's position to the end of its file, when it is a regular file;
 // nothing for a pipe, a socket or a descriptor that cannot be asked. Any thread.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -95,16 +94,5 @@ std::optional<std::uint64_t> HeldFile::Size() const {
 }
 
 std::size_t HeldFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got =
-            ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return platform::ReadFullyAt(fd_, offset, buffer, size);
 }
