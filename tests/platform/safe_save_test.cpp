@@ -143,25 +143,18 @@ TEST_F(SafeSave, LinksLeadToTheFileThatIsSavedAndStay) {
 // A set is saved all or none: a refusal or a failed write of any file keeps every old file.
 TEST_F(SafeSave, ASetOfFilesIsSavedWholeOrNotAtAll) {
     const fs::path first = folder / "pano", second = folder / "panoThumbnail";
-    const struct {
-        bool secondIsFolder, secondWrites;
-        FilesSaveResult result;
-    } cases[] = {
-        {true, true, {SaveResult::OpenFailed, 1}},
-        {false, false, {SaveResult::WriteFailed, 1}},
-        {false, true, {SaveResult::Saved, 0}},
-    };
-    for (const auto& c : cases) {
+    for (const SaveResult result :
+         {SaveResult::OpenFailed, SaveResult::WriteFailed, SaveResult::Saved}) {
         std::ofstream(first) << "old";
-        if (c.secondIsFolder)
-            fs::create_directory(second);
-        const FileToSave files[] = {{first, Writes(true)}, {second, Writes(c.secondWrites), true}};
-        const FilesSaveResult result = SaveFilesSafely(files);
-        EXPECT_EQ(std::pair(result.result, result.failed),
-                  std::pair(c.result.result, c.result.failed));
-        EXPECT_EQ(Text(first), c.result.result == SaveResult::Saved ? "new" : "old");
-        EXPECT_EQ(Entries().size(),
-                  c.secondIsFolder || c.result.result == SaveResult::Saved ? 2u : 1u);
+        if (result == SaveResult::OpenFailed)
+            fs::create_directory(second);  // the second file is refused
+        const FileToSave files[] = {{first, Writes(true)},
+                                    {second, Writes(result != SaveResult::WriteFailed), true}};
+        const FilesSaveResult saved = SaveFilesSafely(files);
+        EXPECT_EQ(std::pair(saved.result, saved.failed),
+                  std::pair(result, std::size_t{result != SaveResult::Saved}));
+        EXPECT_EQ(Text(first), result == SaveResult::Saved ? "new" : "old");
+        EXPECT_EQ(Entries().size(), result == SaveResult::WriteFailed ? 1u : 2u);
         fs::remove_all(second);
     }
 }
