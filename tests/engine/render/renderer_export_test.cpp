@@ -46,11 +46,7 @@ std::set<std::string> StrongDefinedSymbols(const std::string& arguments) {
 }
 
 TEST(RendererExport, ProgramsExportTheRendererAndNothingElseOfTheEngine) {
-    std::string libraries;
-    std::istringstream list(HALVEX_ENGINE_LIBRARIES);
-    for (std::string library; std::getline(list, library, '|');)
-        libraries += " '" + library + "'";
-    const std::set<std::string> engine = StrongDefinedSymbols("-g" + libraries);
+    const std::set<std::string> engine = StrongDefinedSymbols("-g " HALVEX_ENGINE_LIBRARIES);
     ASSERT_FALSE(engine.empty());
     const std::set<std::string> members{"Renderer::Renderer",  "Renderer::~Renderer",
                                         "Renderer::operator=", "Renderer::Render",
