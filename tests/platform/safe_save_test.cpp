@@ -229,9 +229,8 @@ TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
     EXPECT_FALSE(fs::exists(mine / "precious"));
 }
 
-// A private folder is the caller's, 0700, and goes with all in it, also when a signal ends the
-// process; a save of the target then removes the user's own folders that ended processes left
-// beside the file a link names, never a link nor another user's names, nor a running process's.
+// A private folder is the caller's, 0700, and goes with all in it, also at a signal's end; a save
+// then removes only the user's own folders that ended processes left beside the linked file.
 TEST_F(SharedFolder, PrivateFoldersAndTheSweepTouchOnlyTheUsersOwn) {
     const fs::path link = mine / "link";
     fs::create_symlink(shared / "pano", link);

@@ -398,9 +398,8 @@ TEST_F(SectionArchiveTest, ALargeContainerIsHeldOnceWhileItChanges) {
     EXPECT_EXIT(EditWithRoom(folder / "large.pan"), ::testing::ExitedWithCode(0), "");
 }
 
-// Writes a container of `count` one-byte sections named by their numbers to `path` as it is
-// made, so that the test leaves no megabytes of free heap behind for the steps it limits; with
-// `twice`, the last name is the first one again.
+// Writes `count` one-byte sections named by their numbers (`twice`: the last as the first) as
+// it goes, leaving no megabytes of free heap for the steps the test limits.
 void WriteManySections(const std::filesystem::path& path, std::uint32_t count, bool twice) {
     std::ofstream out(path, std::ios::binary);
     const std::uint32_t dataAt = 16 + 16 * count;
@@ -417,12 +416,10 @@ void WriteManySections(const std::filesystem::path& path, std::uint32_t count, b
     out << std::string(count, '\1');
 }
 
-// Loads the container at `path` (`withDuplicate`: under a limit that leaves room for its block
-// only), else sets and deletes sections when there is no room for the list of entries a change
-// keeps: exit status 0 when each step failed without throwing and left the archive as it was.
+// Loads `path` (`withDuplicate`: with room for its block only), else sets and deletes sections
+// without room for their lists: exit status 0 when each failed without throwing or changing.
 [[noreturn]] void ChangeWithoutRoomForLists(const std::filesystem::path& path, bool withDuplicate) {
-    // Large blocks are mappings of their own (the C library would otherwise raise its threshold
-    // as blocks come and go), so that a list the limit denies finds no free heap to take instead.
+    // Large blocks are mappings of their own, so a list the limit denies finds no free heap.
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     const auto limitTo = [](std::size_t bytes) {
         const rlimit limit{DataBytes() + bytes, RLIM_INFINITY};

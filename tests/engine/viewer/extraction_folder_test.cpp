@@ -73,9 +73,8 @@ std::string Contents(const fs::path& path) {
     return {std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {}};
 }
 
-// What another user or a link holds at the name the engine's folder had ("~HV", the engine's
-// address, ".", the process id) is neither written, used nor removed: the engine extracts only
-// into a folder it made itself, new and private.
+// A link or another user's folder at the name the engine's folder had ("~HV", its address, ".",
+// the process id) is neither written, used nor removed: the engine makes its own, private.
 TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
     std::string temp = (fs::temp_directory_path() / "halvex-extract-XXXXXX").string();
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
