@@ -155,10 +155,8 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
 // streamed: at every display depth the picture of the same colours stored the plain way.
 TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
     std::vector<std::uint8_t> table(300 * 4, 0x77);  // entries 0-7: the eight colours
-    for (int c = 0; c < 8; ++c) {
-        for (int channel = 0; channel < 4; ++channel)
-            table[4 * c + channel] = channel < 3 && (c >> channel & 1) ? 0xFF : 0;
-    }
+    for (int i = 0; i < 32; ++i)  // entry i / 4, channel i % 4 (blue, green, red, unused)
+        table[i] = i % 4 < 3 && (i / 4 >> i % 4 & 1) ? 0xFF : 0;
     const std::vector<std::uint8_t> full(table.begin(), table.begin() + 1024);
     std::vector<std::uint8_t> spare = full;
     spare.resize(1024 + 16, 0x66);
@@ -193,8 +191,8 @@ TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
             for (const GlobalDib& picture :
                  {DecompressImage(c.file),
                   *DecompressBitmapStream(file.first(54), file.size(), read)}) {
-                EXPECT_EQ(picture.Header().biBitCount, expected.Header().biBitCount) << c.name;
                 EXPECT_TRUE(
+                    picture.Header().biBitCount == expected.Header().biBitCount &&
                     std::ranges::equal(picture.Bytes().subspan(40), expected.Bytes().subspan(40)))
                     << c.name << " at " << depth;
             }
