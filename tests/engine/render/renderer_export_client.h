@@ -1,5 +1,4 @@
 #pragma once
-
 // The entry point of renderer_export_client, a module that links no renderer of its own: the
 // Renderer members it calls are resolved, when it is loaded, from the program that loads it.
 
