@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/chunked_file.h"
@@ -109,13 +107,11 @@ TEST_F(FilesInFolder, BytesLeftCountsFromThePositionOfARegularFile) {
 }
 
 // Every way a user's file is opened for reading refuses what is no regular file, a FIFO nobody
-// writes to at once: the open is made on a thread of its own, and the bound only keeps a broken
-// build from hanging (a writer then releases the open).
+// writes to at once (the bound only keeps a broken build from hanging; a writer then frees it).
 TEST_F(FilesInFolder, UserFilesOpenOnlyWhenRegularAndNeverWaitForAWriter) {
-    using Opener = std::function<bool(const std::string&)>;
     const struct {
         const char* name;
-        Opener opens;
+        bool (*opens)(const std::string& path);
     } openers[] = {
         {"File", [](const std::string& path) { return File().Open(path, File::Mode::Read); }},
         {"ChunkedFile", [](const std::string& path) { return ChunkedFile().OpenExisting(path); }},
@@ -129,14 +125,11 @@ TEST_F(FilesInFolder, UserFilesOpenOnlyWhenRegularAndNeverWaitForAWriter) {
         SCOPED_TRACE(opener.name);
         EXPECT_TRUE(opener.opens(folder + "/regular.pan"));
         EXPECT_FALSE(opener.opens(folder));
-        std::packaged_task<bool()> open([&] { return opener.opens(fifo); });
-        std::future<bool> opened = open.get_future();
-        std::thread opening(std::move(open));
+        std::future<bool> opened = std::async(std::launch::async, opener.opens, fifo);
         if (opened.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
             ADD_FAILURE() << "the open waits for a writer";
             ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         }
-        opening.join();
         EXPECT_FALSE(opened.get());
     }
     ::unlink(fifo.c_str());

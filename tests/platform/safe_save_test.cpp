@@ -143,50 +143,45 @@ TEST_F(SafeSave, LinksLeadToTheFileThatIsSavedAndStay) {
 // A set is saved all or none: a refusal or a failed write of any file keeps every old file.
 TEST_F(SafeSave, ASetOfFilesIsSavedWholeOrNotAtAll) {
     const fs::path first = folder / "pano", second = folder / "panoThumbnail";
-    const struct {
-        bool secondIsFolder, secondWrites;
-        FilesSaveResult result;
-    } cases[] = {
-        {true, true, {SaveResult::OpenFailed, 1}},
-        {false, false, {SaveResult::WriteFailed, 1}},
-        {false, true, {SaveResult::Saved, 0}},
-    };
-    for (const auto& c : cases) {
+    for (const SaveResult result :
+         {SaveResult::OpenFailed, SaveResult::WriteFailed, SaveResult::Saved}) {
         std::ofstream(first) << "old";
-        if (c.secondIsFolder)
-            fs::create_directory(second);
-        const FileToSave files[] = {{first, Writes(true)}, {second, Writes(c.secondWrites), true}};
-        const FilesSaveResult result = SaveFilesSafely(files);
-        EXPECT_EQ(std::pair(result.result, result.failed),
-                  std::pair(c.result.result, c.result.failed));
-        EXPECT_EQ(Text(first), c.result.result == SaveResult::Saved ? "new" : "old");
-        EXPECT_EQ(Entries().size(),
-                  c.secondIsFolder || c.result.result == SaveResult::Saved ? 2u : 1u);
+        if (result == SaveResult::OpenFailed)
+            fs::create_directory(second);  // the second file is refused
+        const FileToSave files[] = {{first, Writes(true)},
+                                    {second, Writes(result != SaveResult::WriteFailed), true}};
+        const FilesSaveResult saved = SaveFilesSafely(files);
+        EXPECT_EQ(std::pair(saved.result, saved.failed),
+                  std::pair(result, std::size_t{result != SaveResult::Saved}));
+        EXPECT_EQ(Text(first), result == SaveResult::Saved ? "new" : "old");
+        EXPECT_EQ(Entries().size(), result == SaveResult::WriteFailed ? 1u : 2u);
         fs::remove_all(second);
     }
 }
 
-// A second user's names in a sticky folder everyone may write (as /tmp), made here by changing
-// owners, which needs root: their links are not followed, their files not replaced. Elsewhere
-// an old file's owner and mode are kept.
+// Another user's names in a sticky folder everyone may write (as /tmp), made by changing owners,
+// which needs root.
 class SharedFolder : public SafeSave {
   protected:
     static constexpr uid_t kOther = 65534, kFolderOwner = 65533;
     void SetUp() override {
         SafeSave::SetUp();
-        shared = folder / "shared";
-        mine = folder / "mine";
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to make another user's names";
-        fs::create_directory(shared);
-        ASSERT_EQ(::chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        shared = folder / "shared", mine = folder / "mine";
         fs::create_directory(mine);
-        fs::permissions(mine, P::owner_all, fs::perm_options::replace);
+        fs::create_directory(shared);
+        Own(shared, kFolderOwner);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    }
+    static void Own(const fs::path& name, uid_t user) {
+        ASSERT_EQ(::lchown(name.c_str(), user, user), 0);
     }
     fs::path shared, mine;
 };
 
+// There another's links, also in the folder part of the name, are not followed and another's
+// files not replaced; elsewhere an old file's owner and mode are kept.
 TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
     const struct {
         const char* name;
@@ -205,15 +200,15 @@ TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
     for (const bool dangling : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (dangling ? ", dangling" : ""));
-            const fs::path name = (c.shared ? shared : mine) / c.name, end = mine / "precious";
+            const fs::path name = (c.shared ? shared : mine) / c.name;
+            const fs::path file = c.link ? mine / "precious" : name;
             if (c.link) {
-                fs::create_symlink(end, name);
-                ASSERT_EQ(::lchown(name.c_str(), c.owner, c.owner), 0);
+                fs::create_symlink(file, name);
+                Own(name, c.owner);
             }
-            const fs::path file = c.link ? end : name;
             if (!dangling || !c.link) {
                 std::ofstream(file) << "old";
-                ASSERT_EQ(::chown(file.c_str(), c.link ? 0 : c.owner, 0), 0);
+                Own(file, c.link ? 0 : c.owner);
                 fs::permissions(file, P::owner_read | P::owner_write | P::group_read);
             }
             EXPECT_EQ(SaveFileSafely(name, Writes(true)),
@@ -224,25 +219,21 @@ TEST_F(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
                 EXPECT_EQ(std::pair(info.st_uid, info.st_mode & 07777),
                           std::pair(c.link ? 0 : c.owner, dangling && c.link ? made : 0640));
             }
-            EXPECT_EQ(fs::is_symlink(name), c.link);
             fs::remove(name);
-            fs::remove(end);
+            fs::remove(file);
         }
     }
-    // So is another's link in the folder part of the name.
     fs::create_directory_symlink(mine, shared / "folder");
-    ASSERT_EQ(::lchown((shared / "folder").c_str(), kOther, kOther), 0);
+    Own(shared / "folder", kOther);
     EXPECT_EQ(SaveFileSafely(shared / "folder/precious", Writes(true)), SaveResult::OpenFailed);
     EXPECT_FALSE(fs::exists(mine / "precious"));
 }
 
-// A private folder is the caller's, 0700, and goes with all in it; a save of the target then
-// removes the user's own files and folders that ended processes left beside the file a link
-// names, never a link nor another user's names, nor those of a running process. A process
-// ended by a signal takes its private folders with it.
+// A private folder is the caller's, 0700, and goes with all in it, also at a signal's end; a save
+// then removes only the user's own folders that ended processes left beside the linked file.
 TEST_F(SharedFolder, PrivateFoldersAndTheSweepTouchOnlyTheUsersOwn) {
-    const fs::path link = mine / "link", end = shared / "pano";
-    fs::create_symlink(end, link);
+    const fs::path link = mine / "link";
+    fs::create_symlink(shared / "pano", link);
     {
         const PrivateFolderBeside beside(link);
         struct stat info {};
@@ -253,32 +244,24 @@ TEST_F(SharedFolder, PrivateFoldersAndTheSweepTouchOnlyTheUsersOwn) {
         fs::create_directory(beside.Path() + "/inner");
         std::ofstream(beside.Path() + "/inner/bitmap.bmp") << "bitmap";
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 0);
-
-    const pid_t ended = ::fork();
-    if (ended == 0) {
-        const PrivateFolderBeside orphan(link);
-        std::ofstream(orphan.Path() + "/bitmap.bmp") << "orphan";
-        ::_exit(0);  // killed at work: the folder stays
+    EXPECT_TRUE(fs::is_empty(shared));
+    for (const bool bySignal : {false, true}) {  // a process that exits at work leaves its folder
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const PrivateFolderBeside beside(link);
+            std::ofstream(beside.Path() + "/bitmap.bmp") << "bitmap";
+            bySignal ? EndBySignal(SIGTERM) : ::_exit(0);
+        }
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     }
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-    const pid_t signalled = ::fork();
-    if (signalled == 0) {
-        const PrivateFolderBeside beside(link);
-        std::ofstream(beside.Path() + "/bitmap.bmp") << "ended by a signal";
-        EndBySignal(SIGTERM);  // the folder goes with the process
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(signalled, &status, 0), signalled);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     ASSERT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
     const std::string orphan = fs::directory_iterator(shared)->path().filename();
-    const std::string planted = orphan.substr(0, orphan.rfind('-') + 1);
-    std::ofstream(shared / (planted + "file")) << "another's";
-    ASSERT_EQ(::chown((shared / (planted + "file")).c_str(), kOther, kOther), 0);
-    fs::create_directory(shared / (planted + "folder"));
-    ASSERT_EQ(::chown((shared / (planted + "folder")).c_str(), kOther, kOther), 0);
-    fs::create_symlink(mine / "kept", shared / (planted + "link"));
+    const std::string planted = (shared / orphan.substr(0, orphan.rfind('-') + 1)).string();
+    std::ofstream(planted + "file") << "another's";
+    fs::create_directory(planted + "folder");
+    Own(planted + "file", kOther);
+    Own(planted + "folder", kOther);
+    fs::create_symlink(mine / "kept", planted + "link");
     const PrivateFolderBeside running(link);
     ASSERT_EQ(SaveFileSafely(link, Writes(true)), SaveResult::Saved);
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 5);

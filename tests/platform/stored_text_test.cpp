@@ -43,15 +43,10 @@ TEST(StoredText, ACutKeepsTheWholeTextsReading) {
     const std::string ascii(2040, 'a');
     const struct {
         const char* what;
-        std::string stored;
-        std::string kept;
+        std::string stored, kept;
     } cases[] = {
         {"UTF-8 loses the character the limit cuts", ascii + "bcdefg\xc3\xa9", ascii + "bcdefg"},
-        {"Windows-1252 is cut at the limit",
-         ascii + "\xe9"
-                 "bcdefg\xe9",
-         ascii + "\xe9"
-                 "bcdefg"},
+        {"Windows-1252 is cut at the limit", ascii + "\xe9ghijkl\xe9", ascii + "\xe9ghijkl"},
         // "Caf\xc3\xa9" reads "Caf\u00c3\u00a9" in the whole text but "Caf\u00e9" on its own.
         {"Windows-1252 whose start alone is UTF-8", "Caf\xc3\xa9" + ascii + "xyz\xe9",
          "Caf\xc3\x83\xc2\xa9" + ascii},

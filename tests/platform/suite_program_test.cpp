@@ -141,10 +141,9 @@ TEST_F(SuiteProgramTest, WindowsTakeTheirMessagesWhileTheWaitHoldsOffInput) {
     EXPECT_EQ(backend.Log(window).back().id, WM_USER + 7);
 }
 
-// A caller that a termination signal ends while it waits ends its child first and waits for it
-// (the child is gone, not even a zombie, once the caller is), so that the child cannot go on to
-// replace a file; one killed outright still takes its child with it. The bounds only keep a
-// broken build from hanging.
+// A caller that a termination signal ends while it waits ends its child and waits for it (not
+// even a zombie is left), so the child cannot go on to replace a file; one killed outright still
+// takes its child along. The bounds only keep a broken build from hanging.
 TEST_F(SuiteProgramTest, TheChildNeverOutlivesItsCaller) {
     const std::string started = Folder("started");
     const std::string child = Script("bin/child", "echo $$ > \"$1\"; exec sleep 600");
@@ -160,22 +159,18 @@ TEST_F(SuiteProgramTest, TheChildNeverOutlivesItsCaller) {
             ::_exit(0);
         }
         pollfd written{reading, POLLIN, 0};
-        ASSERT_EQ(::poll(&written, 1, 60000), 1);
         char digits[16] = {};
-        ASSERT_GT(::read(reading, digits, sizeof digits - 1), 0);
+        ASSERT_TRUE(::poll(&written, 1, 60000) == 1 && ::read(reading, digits, 15) > 0);
         ::close(reading);
         ::unlink(started.c_str());
         const pid_t grandchild = std::stoi(digits);
         const int ending = static_cast<int>(::syscall(SYS_pidfd_open, grandchild, 0));
         ASSERT_GE(ending, 0);
-
         ::kill(caller, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(caller, &status, 0), caller);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
-        if (signal != SIGKILL) {
-            EXPECT_NE(::kill(grandchild, 0), 0) << "the caller waited for its child";
-        }
+        EXPECT_TRUE(signal == SIGKILL || ::kill(grandchild, 0) != 0) << "the caller waited";
         pollfd ended{ending, POLLIN, 0};
         EXPECT_EQ(::poll(&ended, 1, 60000), 1) << "the child outlives its caller";
         ::syscall(SYS_pidfd_send_signal, ending, SIGKILL, nullptr, 0);

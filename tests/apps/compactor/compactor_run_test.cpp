@@ -13,7 +13,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "apps/compactor/compactor_app.h"
@@ -225,48 +224,36 @@ TEST_F(ProgramTest, ALinkLeadsToTheFileItNamesWithItsThumbnailBeside) {
     }
 }
 
-// A run that fails on the thumbnail replaces neither file: the old panorama and thumbnail stay
-// byte for byte. Another user's thumbnail in a shared sticky folder (made here by changing its
-// owner, which needs root) is refused as well.
+// A run that fails on the thumbnail (read-only, a folder, a name too long, or another user's in
+// a shared sticky folder, made by changing its owner, which needs root) replaces neither file.
 TEST_F(ProgramTest, AThumbnailThatCannotBeWrittenKeepsTheOldPanoramaAndThumbnail) {
     namespace fs = std::filesystem;
-    const std::string in = Scratch("face.bmp");
+    const std::string in = Scratch("face.bmp"), tooLong(NAME_MAX - 5, 'n');
     ASSERT_EQ(GradientPicture(128, 64).Save(in), 1);
     fs::create_directory(Scratch("shared"));
     fs::permissions(Scratch("shared"), fs::perms::all | fs::perms::sticky_bit);
-    enum class Thumbnail { ReadOnly, Folder, NameTooLong, Another };
-    const struct {
-        std::string out;
-        Thumbnail thumbnail;
-    } cases[] = {
-        {Scratch("read-only.pan"), Thumbnail::ReadOnly},
-        {Scratch("folder.pan"), Thumbnail::Folder},
-        {Scratch(std::string(NAME_MAX - 5, 'n')), Thumbnail::NameTooLong},
-        {Scratch("shared/another.pan"), Thumbnail::Another},
+    const auto holds = [](const std::string& path, std::string_view text) {
+        return FileBytes(path) == std::vector<std::uint8_t>(text.begin(), text.end());
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.out.substr(c.out.rfind('/')));
-        const std::string thumbnail = c.out + "Thumbnail";
-        std::ofstream(c.out) << "old panorama";
-        if (c.thumbnail == Thumbnail::Folder)
-            fs::create_directory(thumbnail);
-        else if (c.thumbnail != Thumbnail::NameTooLong)
+    for (const std::string& name : {std::string("read-only.pan"), std::string("folder.pan"),
+                                    tooLong, std::string("shared/another.pan")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        const std::string out = Scratch(name), thumbnail = out + "Thumbnail";
+        const bool aFile = name != "folder.pan" && name != tooLong;  // an old thumbnail to keep
+        std::ofstream(out) << "old panorama";
+        if (aFile)
             std::ofstream(thumbnail) << "old thumbnail";
-        if (c.thumbnail == Thumbnail::ReadOnly)
+        else if (name == "folder.pan")
+            fs::create_directory(thumbnail);
+        if (name == "read-only.pan")
             fs::permissions(thumbnail, fs::perms::owner_read | fs::perms::others_read);
-        if (c.thumbnail == Thumbnail::Another && ::chown(thumbnail.c_str(), 65534, 65534) != 0)
+        if (name.starts_with("shared") && ::chown(thumbnail.c_str(), 65534, 65534) != 0)
             continue;
-        EXPECT_EQ(Run("'" + in + "' '" + c.out + "'"), CCompactorApp::kConversionFailed);
+        EXPECT_EQ(Run("'" + in + "' '" + out + "'"), CCompactorApp::kConversionFailed);
         EXPECT_EQ(errors_, "Compactor: Failed to open file for writing thumbnail\n");
-        const auto holds = [](const std::string& path, std::string_view text) {
-            return FileBytes(path) == std::vector<std::uint8_t>(text.begin(), text.end());
-        };
-        EXPECT_TRUE(holds(c.out, "old panorama"));
-        if (c.thumbnail == Thumbnail::ReadOnly || c.thumbnail == Thumbnail::Another) {
-            EXPECT_TRUE(holds(thumbnail, "old thumbnail"));
-        }
-        std::error_code tooLong;
-        EXPECT_EQ(fs::is_directory(thumbnail, tooLong), c.thumbnail == Thumbnail::Folder);
+        EXPECT_TRUE(holds(out, "old panorama"));
+        EXPECT_TRUE(aFile ? holds(thumbnail, "old thumbnail")
+                          : name == tooLong || fs::is_directory(thumbnail));
     }
 }
 

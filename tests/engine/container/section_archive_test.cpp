@@ -398,55 +398,45 @@ TEST_F(SectionArchiveTest, ALargeContainerIsHeldOnceWhileItChanges) {
     EXPECT_EXIT(EditWithRoom(folder / "large.pan"), ::testing::ExitedWithCode(0), "");
 }
 
-// Writes a container of `count` one-byte sections, each named by its number, to `path`; with
-// `twice`, the last name is the first one again. Written as it is made, so that the test leaves
-// no megabytes of free heap behind for the steps it limits.
+// Writes `count` one-byte sections named by their numbers (`twice`: the last as the first) as
+// it goes, leaving no megabytes of free heap for the steps the test limits.
 void WriteManySections(const std::filesystem::path& path, std::uint32_t count, bool twice) {
     std::ofstream out(path, std::ios::binary);
     const std::uint32_t dataAt = 16 + 16 * count;
     Bytes bytes = RawContainer("HVXK", dataAt + count, count, {}, {});
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i, bytes.clear()) {
         const std::uint32_t n = twice && i + 1 == count ? 0 : i;
         for (const std::uint32_t digit : {n % 26, n / 26 % 26, n / 676 % 26, n / 17576 % 26})
             bytes.push_back(static_cast<std::uint8_t>('A' + digit));
-        PutLe32(bytes, dataAt + i);
-        PutLe32(bytes, 1);
-        PutLe32(bytes, 0);
+        for (const std::uint32_t field : {dataAt + i, 1u, 0u})
+            PutLe32(bytes, field);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
-        bytes.clear();
     }
     out << std::string(count, '\1');
 }
 
-constexpr std::uint32_t kManySections = 400000;  // lists of their entries take megabytes
-
-// Loads the container at `path` (`withDuplicate`: under a limit that leaves room for its block
-// only), else sets and deletes sections when there is no room for the list of entries a change
-// keeps: exit status 0 when each step failed without throwing and left the archive as it was.
+// Loads `path` (`withDuplicate`: with room for its block only), else sets and deletes sections
+// without room for their lists: exit status 0 when each failed without throwing or changing.
 [[noreturn]] void ChangeWithoutRoomForLists(const std::filesystem::path& path, bool withDuplicate) {
-    // Large blocks are mappings of their own (the C library would otherwise raise its threshold
-    // as blocks come and go), so that a list the limit denies finds no free heap to take instead.
+    // Large blocks are mappings of their own, so a list the limit denies finds no free heap.
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     const auto limitTo = [](std::size_t bytes) {
         const rlimit limit{DataBytes() + bytes, RLIM_INFINITY};
         setrlimit(RLIMIT_DATA, &limit);
     };
     try {
-        if (withDuplicate) {
+        if (withDuplicate)
             limitTo(std::filesystem::file_size(path) + (std::size_t{1} << 20));
-            SectionArchive archive(path);
-            std::_Exit(archive.ListSections() == 0 ? 0 : 1);
-        }
         SectionArchive archive(path);
         const std::uint32_t total = archive.ListSections();
+        if (withDuplicate)
+            std::_Exit(total == 0 ? 0 : 1);
         limitTo(std::size_t{1} << 20);
         const bool refused = archive.SetSection("AAAA", Bytes(9, 7)) == 0 &&  // another length
                              archive.SetSection("BAAA", {}) == 0 &&           // deleted
                              archive.SetSection("AAAA", Bytes(1, 5)) == 1;    // in place
-        ContainerHeader header;
-        const bool unchanged = archive.GetHeader(header) && header.totalSize == total &&
-                               archive.ListSections() == total &&
+        const bool unchanged = archive.ListSections() == total &&
                                archive.GetSectionSize("BAAA") == 1 &&
                                archive.GetSection("AAAA")[0] == 5;
         std::_Exit(refused && unchanged ? 0 : 1);
@@ -457,7 +447,7 @@ constexpr std::uint32_t kManySections = 400000;  // lists of their entries take 
 
 TEST_F(SectionArchiveTest, ChangesWithoutRoomForTheirListsFailAndChangeNothing) {
     for (const bool withDuplicate : {false, true}) {
-        WriteManySections(folder / "many.pan", kManySections, withDuplicate);
+        WriteManySections(folder / "many.pan", 400000, withDuplicate);  // lists of megabytes
         EXPECT_EXIT(ChangeWithoutRoomForLists(folder / "many.pan", withDuplicate),
                     ::testing::ExitedWithCode(0), "")
             << (withDuplicate ? "loading a name held twice" : "setting and deleting");

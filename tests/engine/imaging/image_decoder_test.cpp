@@ -1,9 +1,8 @@
 #include "engine/imaging/image_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +72,34 @@ TEST_F(ImageDecoder, TopDownBitmapComesOutBottomUp) {
         EXPECT_EQ(dib.Data()[40 + stored * 12], 0x44 - 0x11 * stored);
 }
 
+// A 4 x 4 (`height` -4: top-down) bitmap file of `bits` behind colour `table`, with `masks`
+// (red, green, blue) as bit fields: the eight full colours (bit 0 blue, 1 green, 2 red) twice,
+// as indices at 8 bits, else as words of the masks stated or of those that go without saying.
+std::vector<std::uint8_t> EightColours(std::uint16_t bits, std::vector<std::uint8_t> table = {},
+                                       std::vector<std::uint32_t> masks = {},
+                                       std::int32_t height = 4,
+                                       std::optional<std::uint32_t> pixelOffset = {}) {
+    BmpSpec spec;
+    spec.width = 4, spec.height = height, spec.bitCount = bits, spec.pixelOffset = pixelOffset;
+    spec.compression = masks.empty() ? 0 : 3, spec.masks = masks;
+    spec.colorsUsed = static_cast<std::uint32_t>(table.size() / 4), spec.colorTable = table;
+    if (masks.empty())  // 5-5-5 at 16 bits, else a byte each
+        masks = bits == 16 ? std::vector<std::uint32_t>{0x7C00, 0x3E0, 0x1F}
+                           : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF};
+    for (int i = 0; i < 16; ++i) {
+        const int c = i % 8;
+        const std::uint32_t word =
+            bits == 8 ? c
+                      : (c & 4 ? masks[0] : 0) | (c & 2 ? masks[1] : 0) | (c & 1 ? masks[2] : 0);
+        for (int byte = 0; byte < bits / 8; ++byte)
+            spec.pixels.push_back(static_cast<std::uint8_t>(word >> (8 * byte)));
+        if (i % 4 == 3)
+            spec.pixels.resize((spec.pixels.size() + 3) / 4 * 4);
+    }
+    const std::string file = BuildBmp(spec);
+    return {file.begin(), file.end()};
+}
+
 // Records whose header does not fit them, or that the decoder cannot take: refused, never read
 // past their end (the address sanitizer watches the reads).
 TEST_F(ImageDecoder, RefusesRecordsThatLie) {
@@ -88,6 +115,10 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
     lyingCodecSize.biSizeImage = 1000;
     std::vector<std::uint8_t> shortHeader = withHeader(MakeHeader(4, 4, 24), 0);
     shortHeader.resize(39);
+    // 16 colours before 8-bit pixels, with bytes enough for 256 behind: read as 256, they would
+    // cover the pixels.
+    std::vector<std::uint8_t> sixteenColours = EightColours(8, std::vector<std::uint8_t>(64));
+    sixteenColours.resize(sixteenColours.size() + 1024);
     const struct {
         const char* name;
         std::vector<std::uint8_t> record;
@@ -111,91 +142,40 @@ TEST_F(ImageDecoder, RefusesRecordsThatLie) {
         {"huge height", withHeader(MakeHeader(4, INT_MAX, 32), 64)},
         {"width times height overflows", withHeader(MakeHeader(1 << 30, 1 << 30, 32), 64)},
         {"codec image size beyond the record", withHeader(lyingCodecSize, 100)},
+        {"pixels short of the stated offset", EightColours(24, {}, {}, 4, 14 + 40 + 2)},
+        {"16 colours before 8-bit pixels", sixteenColours},
+        {"32-bit masks not contiguous", EightColours(32, {}, {0xFF00FF, 0xFF00, 0})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FailureText(c.record), "Unsupported file fomat") << c.name;
-}
-
-using Pixel = std::function<std::vector<std::uint8_t>(int colour)>;
-
-// A 4 x 4 bitmap file behind the headers of `spec`: the eight full colours (bit 0 blue, 1 green,
-// 2 red) twice, each stored as `pixel` makes it.
-std::vector<std::uint8_t> EightColours(BmpSpec spec, const Pixel& pixel) {
-    spec.width = 4;
-    spec.height = spec.height < 0 ? -4 : 4;
-    for (int i = 0; i < 16; ++i) {
-        const std::vector<std::uint8_t> bytes = pixel(i % 8);
-        spec.pixels.insert(spec.pixels.end(), bytes.begin(), bytes.end());
-        if (i % 4 == 3)
-            spec.pixels.resize((spec.pixels.size() + 3) / 4 * 4);
-    }
-    const std::string file = BuildBmp(spec);
-    return {file.begin(), file.end()};
-}
-
-// A colour as a word of `bits` whose red, green and blue channels are `masks`, each full or 0.
-Pixel Masked(int bits, std::array<std::uint32_t, 3> masks) {
-    return [bits, masks](int c) {
-        const std::uint32_t word =
-            (c & 4 ? masks[0] : 0) | (c & 2 ? masks[1] : 0) | (c & 1 ? masks[2] : 0);
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < bits / 8; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
-        return bytes;
-    };
-}
-
-BmpSpec Stored(std::uint16_t bits, std::vector<std::uint8_t> table = {}, std::int32_t height = 4) {
-    BmpSpec spec;
-    spec.height = height;
-    spec.bitCount = bits;
-    spec.colorsUsed = static_cast<std::uint32_t>(table.size() / 4);
-    spec.colorTable = std::move(table);
-    return spec;
-}
-
-// The eight colours in bit fields of `bits` with `masks` (red, green, blue), behind `table`.
-std::vector<std::uint8_t> BitFields(std::uint16_t bits, std::array<std::uint32_t, 3> masks,
-                                    std::vector<std::uint8_t> table = {}) {
-    BmpSpec spec = Stored(bits, std::move(table));
-    spec.compression = 3;
-    spec.masks = {masks.begin(), masks.end()};
-    return EightColours(spec, Masked(bits, masks));
 }
 
 // Valid bitmaps are read by the layout they state (their pixels from the file header's offset
 // when it lies behind the headers and the table, bit fields by their masks), read whole and
 // streamed: at every display depth the picture of the same colours stored the plain way.
 TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
-    const Pixel bgr = Masked(24, {0xFF0000, 0xFF00, 0xFF});
-    const Pixel index = [](int c) { return std::vector<std::uint8_t>(1, c); };
     std::vector<std::uint8_t> table(300 * 4, 0x77);  // entries 0-7: the eight colours
-    for (int c = 0; c < 8; ++c)
-        std::ranges::copy(bgr(c), table.begin() + 4 * c);
+    for (int i = 0; i < 32; ++i)  // entry i / 4, channel i % 4 (blue, green, red, unused)
+        table[i] = i % 4 < 3 && (i / 4 >> i % 4 & 1) ? 0xFF : 0;
     const std::vector<std::uint8_t> full(table.begin(), table.begin() + 1024);
     std::vector<std::uint8_t> spare = full;
     spare.resize(1024 + 16, 0x66);
-    const std::array<std::uint32_t, 3> k555 = {0x7C00, 0x3E0, 0x1F}, k565 = {0xF800, 0x7E0, 0x1F};
-    BmpSpec offsetInTheHeader = Stored(24), pixelsShort = Stored(24);
-    offsetInTheHeader.pixelOffset = 20;
-    pixelsShort.pixelOffset = 14 + 40 + 2;
-    const std::vector<std::uint8_t> plain24 = EightColours(Stored(24), bgr);
-    const std::vector<std::uint8_t> plain8 = EightColours(Stored(8, full), index);
+    const std::vector<std::uint32_t> k565 = {0xF800, 0x7E0, 0x1F};
+    const std::vector<std::uint8_t> plain24 = EightColours(24), plain8 = EightColours(8, full);
     const struct {
         const char* name;
         std::vector<std::uint8_t> file, plain;
     } cases[] = {
-        {"24 bits with a colour table", EightColours(Stored(24, full), bgr), plain24},
-        {"top-down, with a colour table", EightColours(Stored(24, full, -4), bgr),
-         EightColours(Stored(24, {}, -4), bgr)},
-        {"an offset inside the headers is not taken", EightColours(offsetInTheHeader, bgr),
-         plain24},
-        {"8 bits with 300 colours", EightColours(Stored(8, table), index), plain8},
-        {"8 bits with spare bytes", EightColours(Stored(8, spare), index), plain8},
-        {"5-6-5 with a colour table", BitFields(16, k565, full), BitFields(16, k565)},
-        {"5-5-5 bit fields", BitFields(16, k555), EightColours(Stored(16), Masked(16, k555))},
-        {"32 bits, red in the low byte", BitFields(32, {0xFF, 0xFF00, 0xFF0000}), plain24},
-        {"32 bits, 10-10-10", BitFields(32, {0x3FF00000, 0xFFC00, 0x3FF}), plain24},
+        {"24 bits with a colour table", EightColours(24, full), plain24},
+        {"top-down, with a colour table", EightColours(24, full, {}, -4),
+         EightColours(24, {}, {}, -4)},
+        {"an offset inside the headers is not taken", EightColours(24, {}, {}, 4, 20), plain24},
+        {"8 bits with 300 colours", EightColours(8, table), plain8},
+        {"8 bits with spare bytes", EightColours(8, spare), plain8},
+        {"5-6-5 with a colour table", EightColours(16, full, k565), EightColours(16, {}, k565)},
+        {"5-5-5 bit fields", EightColours(16, {}, {0x7C00, 0x3E0, 0x1F}), EightColours(16)},
+        {"32 bits, red in the low byte", EightColours(32, {}, {0xFF, 0xFF00, 0xFF0000}), plain24},
+        {"32 bits, 10-10-10", EightColours(32, {}, {0x3FF00000, 0xFFC00, 0x3FF}), plain24},
     };
     for (const auto& c : cases) {
         const std::span<const std::uint8_t> file(c.file);
@@ -211,21 +191,12 @@ TEST_F(ImageDecoder, BitmapsAreReadByTheLayoutTheyState) {
             for (const GlobalDib& picture :
                  {DecompressImage(c.file),
                   *DecompressBitmapStream(file.first(54), file.size(), read)}) {
-                EXPECT_EQ(picture.Header().biBitCount, expected.Header().biBitCount) << c.name;
                 EXPECT_TRUE(
+                    picture.Header().biBitCount == expected.Header().biBitCount &&
                     std::ranges::equal(picture.Bytes().subspan(40), expected.Bytes().subspan(40)))
                     << c.name << " at " << depth;
             }
         }
-    }
-    // Refused rather than shown from the wrong bytes: pixels short of the stated offset, 16
-    // colours before 8-bit pixels (with bytes enough for 256 behind), masks not contiguous.
-    std::vector<std::uint8_t> sixteenColours =
-        EightColours(Stored(8, std::vector<std::uint8_t>(64)), index);
-    sixteenColours.resize(sixteenColours.size() + 1024);
-    for (const std::vector<std::uint8_t>& refused :
-         {EightColours(pixelsShort, bgr), sixteenColours, BitFields(32, {0xFF00FF, 0xFF00, 0})}) {
-        EXPECT_EQ(FailureText(refused), "Unsupported file fomat");
     }
 }
 

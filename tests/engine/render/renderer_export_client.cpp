@@ -1,15 +1,11 @@
 #include "tests/engine/render/renderer_export_client.h"
 
-extern "C" void RunRendererClient(RendererClientJob* job) {
+extern "C" bool RunRendererClient(const Renderer::Orientation& view, const void* source,
+                                  void* frame, double* centre) {
     const Renderer::Environment box{-1000, 1000, -1000, 1000, -1000, 1000};
-    const Renderer::Orientation reference{};
     Renderer renderer;
-    job->rendered = renderer.Render(box, job->view, reference, job->width, job->height, job->frame,
-                                    job->srcWidth, job->srcHeight, job->source,
-                                    PixelFormatCode::Bgr24, 0, AntialiasLevel::Bilinear);
-    job->projected = renderer.HPtoXY(box, job->view, reference, job->width, job->height,
-                                     job->heading, job->pitch, job->x, job->y);
-    job->unprojected =
-        renderer.XYtoHP(box, job->view, reference, job->width, job->height, job->width / 2,
-                        job->height / 2, job->centreHeading, job->centrePitch);
+    return renderer.Render(box, view, {}, 64, 64, frame, 256, 128, source, PixelFormatCode::Bgr24,
+                           0, AntialiasLevel::Bilinear) == 1 &&
+           renderer.XYtoHP(box, view, {}, 64, 64, 32, 32, centre[0], centre[1]) == 1 &&
+           renderer.HPtoXY(box, view, {}, 64, 64, centre[0], centre[1], centre[2], centre[3]) == 1;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -19,11 +20,13 @@
 
 namespace {
 
-std::string Demangled(const std::string& name) {
+// The demangled name without its parameters.
+std::string Member(const std::string& name) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> text(
         abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
-    return status == 0 ? std::string(text.get()) : name;
+    const std::string demangled = status == 0 ? text.get() : name;
+    return demangled.substr(0, demangled.find('('));
 }
 
 // The strong global symbols that `nm -P --defined-only <arguments>` lists. Weak ones are left
@@ -32,91 +35,51 @@ std::set<std::string> StrongDefinedSymbols(const std::string& arguments) {
     const std::string command = std::string(HALVEX_NM) + " -P --defined-only " + arguments;
     const std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
     std::set<std::string> names;
-    if (!pipe) {
-        return names;
-    }
     char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+    while (pipe && std::fgets(line, sizeof line, pipe.get()) != nullptr) {
         std::istringstream fields(line);
-        std::string name;
-        std::string type;
-        if (fields >> name >> type && type.size() == 1 &&
-            std::string("TDBR").find(type) != std::string::npos) {
+        std::string name, type;
+        if (fields >> name >> type && type.size() == 1 && std::strchr("TDBR", type[0]) != nullptr)
             names.insert(name);
-        }
     }
     return names;
 }
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-struct ModuleCloser {
-    void operator()(void* module) const { dlclose(module); }
-};
-
 TEST(RendererExport, ProgramsExportTheRendererAndNothingElseOfTheEngine) {
-    std::string libraries;
-    std::istringstream list(HALVEX_ENGINE_LIBRARIES);
-    for (std::string library; std::getline(list, library, '|');) {
-        libraries += " " + Quoted(library);
-    }
-    const std::set<std::string> engine = StrongDefinedSymbols("-g" + libraries);
+    const std::set<std::string> engine = StrongDefinedSymbols("-g " HALVEX_ENGINE_LIBRARIES);
     ASSERT_FALSE(engine.empty());
     const std::set<std::string> members{"Renderer::Renderer",  "Renderer::~Renderer",
                                         "Renderer::operator=", "Renderer::Render",
                                         "Renderer::XYtoHP",    "Renderer::HPtoXY"};
     for (const char* program : {HALVEX_ROAMER, HALVEX_LINKSMITH}) {
         std::set<std::string> exported;
-        for (const std::string& name : StrongDefinedSymbols("-D " + Quoted(program))) {
-            if (engine.count(name) != 0) {
-                const std::string text = Demangled(name);
-                exported.insert(text.substr(0, text.find('(')));
-            }
+        for (const std::string& name : StrongDefinedSymbols("-D '" + std::string(program) + "'")) {
+            if (engine.count(name) != 0)
+                exported.insert(Member(name));
         }
         EXPECT_EQ(exported, members) << program;
     }
 }
 
 TEST(RendererExport, LoadedModuleCallsTheProgramsRenderer) {
-    const std::unique_ptr<void, ModuleCloser> module(
-        dlopen(HALVEX_RENDERER_CLIENT, RTLD_NOW | RTLD_LOCAL));
+    const std::unique_ptr<void, int (*)(void*)> module(
+        dlopen(HALVEX_RENDERER_CLIENT, RTLD_NOW | RTLD_LOCAL), &dlclose);
     ASSERT_NE(module, nullptr) << dlerror();
     const auto run =
         reinterpret_cast<decltype(&RunRendererClient)>(dlsym(module.get(), "RunRendererClient"));
     ASSERT_NE(run, nullptr);
-
+    const Renderer::Orientation view{0, 0, 0, 30, 10, 0, 90};
     const std::vector<std::uint8_t> source = CoordinatePanorama(256, 128);
-    RendererClientJob job;
-    job.view = {0, 0, 0, 30, 10, 0, 90};
-    job.source = source.data();
-    job.srcWidth = 256;
-    job.srcHeight = 128;
-    std::vector<std::uint8_t> frame(64 * 64 * 3, 0);
-    job.frame = frame.data();
-    job.width = 64;
-    job.height = 64;
-    job.heading = 40;
-    job.pitch = 5;
-    run(&job);
-
-    Renderer renderer;
-    std::vector<std::uint8_t> expected(frame.size(), 0);
-    ASSERT_EQ(renderer.Render(kEngineBox, job.view, kAtOrigin, 64, 64, expected.data(), 256, 128,
-                              source.data(), PixelFormatCode::Bgr24, 0, AntialiasLevel::Bilinear),
+    std::vector<std::uint8_t> frame(64 * 64 * 3, 0), expected = frame;
+    double centre[4] = {};
+    ASSERT_TRUE(run(view, source.data(), frame.data(), centre));
+    ASSERT_EQ(Renderer().Render(kEngineBox, view, kAtOrigin, 64, 64, expected.data(), 256, 128,
+                                source.data(), PixelFormatCode::Bgr24, 0, AntialiasLevel::Bilinear),
               1);
-    double x = 0;
-    double y = 0;
-    ASSERT_EQ(renderer.HPtoXY(kEngineBox, job.view, kAtOrigin, 64, 64, 40, 5, x, y), 1);
-    EXPECT_EQ(job.rendered, 1);
     EXPECT_EQ(frame, expected);
-    EXPECT_EQ(job.projected, 1);
-    EXPECT_DOUBLE_EQ(job.x, x);
-    EXPECT_DOUBLE_EQ(job.y, y);
-    EXPECT_EQ(job.unprojected, 1);
-    EXPECT_NEAR(job.centreHeading, 30, 1e-9);
-    EXPECT_NEAR(job.centrePitch, 10, 1e-9);
+    const double wanted[4] = {30, 10, 32, 32};  // the view's direction and the frame's centre
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(centre[i], wanted[i], 1e-9) << i;
 }
 
 }  // namespace

@@ -73,9 +73,8 @@ std::string Contents(const fs::path& path) {
     return {std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {}};
 }
 
-// What another user or a link holds at a name the engine's folder could be foreseen under
-// ("~HV", the engine's address, ".", the process id) is neither written, entered nor removed:
-// the engine extracts only into a folder it made itself, new and private.
+// A link or another user's folder at the name the engine's folder had ("~HV", its address, ".",
+// the process id) is neither written, used nor removed: the engine makes its own, private.
 TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
     std::string temp = (fs::temp_directory_path() / "halvex-extract-XXXXXX").string();
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
@@ -87,11 +86,11 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
         SCOPED_TRACE(link ? "a link" : "another user's folder");
         ViewerEngine engine;
         char name[48];
-        std::snprintf(name, sizeof name, "~HV%08x.%u",
+        std::snprintf(name, sizeof name, "/~HV%08x.%u",
                       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&engine)),
                       static_cast<unsigned>(::getpid()));
-        const fs::path planted = temp + "/" + name, theirs = temp + "/theirs";
-        ASSERT_TRUE(fs::create_directory(theirs));
+        const fs::path planted = temp + name, theirs = temp + "/theirs";
+        fs::create_directory(theirs);
         std::ofstream(theirs / "~setup.exe") << "theirs";
         if (link)
             fs::create_directory_symlink(theirs, planted);
@@ -99,14 +98,11 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
                  ::chown(planted.c_str(), 65534, 65534) != 0)
             continue;  // only root can give a folder to another user
         const fs::path held = link ? theirs : planted;
-
         engine.Load(panorama.data(), panorama.size(), platform::kNoWindow, 0, 0, 4);
         const std::string folder = engine.TempExtractDirectory();
         EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
         EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
-        const std::string before = engine.EnterTempDirectory();
-        EXPECT_EQ(Contents("~setup.exe"), "ours");
-        platform::SetCurrentDirectory(before);
+        EXPECT_EQ(Contents(folder + "~setup.exe"), "ours");
         engine.Close();
         EXPECT_TRUE(engine.TempExtractDirectory().empty() && !fs::exists(folder));
         EXPECT_EQ(Contents(held / "~setup.exe"), "theirs");

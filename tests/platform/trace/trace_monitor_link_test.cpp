@@ -115,20 +115,18 @@ TEST(TraceMonitorLink, StartsTheMonitorProgramWhenNothingListens) {
     unlink(program.c_str());
 }
 
-// In a shared temporary folder another user may hold the socket's name: only a socket of this
-// user's own gets the text, never a link to one, nor (where the test may give it away) a socket
-// another user owns.
+// In a shared temporary folder another user may hold the socket's name: only a socket of the
+// user's own gets the text, not a link to one nor (where the test may give it away) another's.
 TEST(TraceMonitorLink, OnlyASocketOfTheUsersOwnGetsTheText) {
     const StandInTraceMonitor monitor;
     const std::string link = monitor.Folder() + "/link.sock";
     ASSERT_EQ(symlink(monitor.Path().c_str(), link.c_str()), 0);
-    platform::SetTraceMonitorSocketPath(link);
-    EXPECT_EQ(platform::SendToTraceMonitor("text"), 0);
-    EXPECT_FALSE(monitor.Receive());
-    platform::SetTraceMonitorSocketPath(monitor.Path());
-    if (chown(monitor.Path().c_str(), 65534, 65534) == 0) {
-        EXPECT_EQ(platform::SendToTraceMonitor("text"), 0);
-        EXPECT_FALSE(monitor.Receive());
+    for (const std::string& path : {link, monitor.Path()}) {
+        platform::SetTraceMonitorSocketPath(path);
+        if (path == link || chown(path.c_str(), 65534, 65534) == 0) {
+            EXPECT_EQ(platform::SendToTraceMonitor("text"), 0) << path;
+            EXPECT_FALSE(monitor.Receive()) << path;
+        }
     }
     unlink(link.c_str());
 }

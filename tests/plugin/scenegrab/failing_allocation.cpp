@@ -9,30 +9,21 @@ namespace {
 
 std::atomic<std::size_t> g_failFrom{std::numeric_limits<std::size_t>::max()};
 
+void* AllocateOrNull(std::size_t bytes) noexcept {
+    const bool fails = bytes >= g_failFrom.load(std::memory_order_relaxed);
+    return fails ? nullptr : std::malloc(bytes == 0 ? 1 : bytes);
+}
+
 void* Allocate(std::size_t bytes) {
-    if (bytes >= g_failFrom.load(std::memory_order_relaxed))
-        throw std::bad_alloc();
-    if (void* block = std::malloc(bytes == 0 ? 1 : bytes))
+    if (void* block = AllocateOrNull(bytes))
         return block;
     throw std::bad_alloc();
 }
 
-void* AllocateOrNull(std::size_t bytes) noexcept {
-    try {
-        return Allocate(bytes);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
-FailLargeAllocations::FailLargeAllocations(std::size_t bytes) {
+void FailAllocationsFrom(std::size_t bytes) {
     g_failFrom.store(bytes);
-}
-
-FailLargeAllocations::~FailLargeAllocations() {
-    g_failFrom.store(std::numeric_limits<std::size_t>::max());
 }
 
 void* operator new(std::size_t bytes) {

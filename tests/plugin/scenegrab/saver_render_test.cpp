@@ -192,11 +192,10 @@ TEST_F(ScenegrabTest, WritesOutsideAFaceAreRefused) {
 TEST_F(ScenegrabTest, NamesThatCannotBeAllocatedAreReportedByTheirTexts) {
     const std::string hugeName = Scratch(std::string(32 << 20, 'p') + ".bmp");
     scenegrab::SaverData data;
-    {
-        const FailLargeAllocations failing(16 << 20);
-        EXPECT_STREQ(scenegrab::SaverOpen(data, 4, 4, hugeName.c_str()),
-                     scenegrab::kRenderingCancelled);
-    }
+    FailAllocationsFrom(16 << 20);
+    EXPECT_STREQ(scenegrab::SaverOpen(data, 4, 4, hugeName.c_str()),
+                 scenegrab::kRenderingCancelled);
+    FailAllocationsFrom(SIZE_MAX);
     EXPECT_EQ(Messages().back(), "Unable to allocate memory for filename");
 
     data = scenegrab::SaverData{};
@@ -204,10 +203,9 @@ TEST_F(ScenegrabTest, NamesThatCannotBeAllocatedAreReportedByTheirTexts) {
     data.name.baseName = hugeName;
     for (int face = 0; face < 6; ++face)
         ASSERT_EQ(scenegrab::SaverBegin(data), 0);
-    {
-        const FailLargeAllocations failing(16 << 20);
-        EXPECT_FALSE(scenegrab::FinishPanorama(data));
-    }
+    FailAllocationsFrom(16 << 20);
+    EXPECT_FALSE(scenegrab::FinishPanorama(data));
+    FailAllocationsFrom(SIZE_MAX);
     EXPECT_EQ(Messages().back(), "Unable to allocate memory for\nfor augmented filename");
 }
 
