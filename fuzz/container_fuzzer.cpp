@@ -1,6 +1,7 @@
 // The panorama container: the archive's reading from bytes and every operation on what it
-// read, and the loader's section lookup on the raw bytes. Checks that a section set is the one
-// found afterwards, by the archive and by the loader's lookup in what the archive writes.
+// read, the loader's section lookup on the raw bytes and the reading of one section from a file.
+// Checks that a section set is the one found afterwards, by the archive and by the loader's
+// lookup in what the archive writes, and that a section read alone is the one found in the whole.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/container/container_file.h"
 #include "engine/container/data_type_sniff.h"
 #include "engine/container/find_section.h"
 #include "engine/container/section_archive.h"
@@ -40,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::PrepareProcess();
     const std::span<const std::uint8_t> input = fuzz::Input(data, size);
     SniffDataType(input);
-    for (const char* name : {"BTMP", "INIT", "HSPT", "FILE", "NOTE", "AB"})
-        FindSection(name, input);
+    const int file = memfd_create("panorama", MFD_CLOEXEC);
+    Require(file >= 0 && (size == 0 || write(file, data, size) == static_cast<ssize_t>(size)));
+    const std::string filePath = "/proc/self/fd/" + std::to_string(file);
+    for (const char* name : {"BTMP", "INIT", "HSPT", "FILE", "NOTE", "AB"}) {
+        const std::span<const std::uint8_t> whole = FindSection(name, input);
+        const auto alone = ReadSectionOfFile(filePath, name);
+        Require(!alone || std::equal(alone->begin(), alone->end(), whole.begin(), whole.end()));
+    }
+    close(file);
 
     // The input's last bytes name a section and give its new data; the rest is the container.
     if (size < 5)
