@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name(reinterpret_cast<const char*>(data + size - 5), 4);
     const std::size_t newLength = data[size - 1] % 32;
     const std::span<const std::uint8_t> container = input.first(size - 5);
-    const std::span<const std::uint8_t> newData = container.first(std::min(newLength, container.size()));
+    const std::span<const std::uint8_t> newData =
+        container.first(std::min(newLength, container.size()));
 
     SectionArchive archive;
     archive.ReadFrom(container);

@@ -136,6 +136,39 @@ std::string WriteTemporary(const SaveLocation& target, const Permissions& permis
     return {};
 }
 
+// How a set's new file took its target's name, so that the set can be taken back.
+enum class Placed { Failed, New, Exchanged, Replaced };
+
+// Puts the new file `temporary` at its target's name. An old file is exchanged with it, so that
+// it stays under the temporary name until the whole set is in (where the file system cannot
+// exchange, it is replaced outright); a name that was free is taken only while it still is.
+Placed Place(const SaveLocation& target, const std::string& temporary) {
+    const char* const from = temporary.c_str();
+    const char* const to = target.name.c_str();
+    if (target.exists) {
+        if (::renameat2(target.folder, from, target.folder, to, RENAME_EXCHANGE) == 0)
+            return Placed::Exchanged;
+        if (errno != EINVAL && errno != ENOSYS)
+            return Placed::Failed;
+        return ::renameat(target.folder, from, target.folder, to) == 0 ? Placed::Replaced
+                                                                       : Placed::Failed;
+    }
+    if (::renameat2(target.folder, from, target.folder, to, RENAME_NOREPLACE) == 0)
+        return Placed::New;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Placed::Failed;
+    return ::renameat(target.folder, from, target.folder, to) == 0 ? Placed::New : Placed::Failed;
+}
+
+// Takes a placed file back: the old file returns to its name, a new one goes.
+void TakeBack(const SaveLocation& target, const std::string& temporary, Placed placed) {
+    if (placed == Placed::Exchanged)
+        ::renameat2(target.folder, temporary.c_str(), target.folder, target.name.c_str(),
+                    RENAME_EXCHANGE);
+    else if (placed == Placed::New)
+        ::unlinkat(target.folder, target.name.c_str(), 0);
+}
+
 }  // namespace
 
 SaveResult SaveFileSafely(const std::string& path, const SaveWriter& write) {
@@ -166,11 +199,26 @@ FilesSaveResult SaveFilesSafely(std::span<const FileToSave> files) {
         }
         temporaries.push_back(std::move(temporary));
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (::renameat(targets[i].folder, temporaries[i].c_str(), targets[i].folder,
-                       targets[i].name.c_str()) != 0) {
-            discardFrom(i);
+    if (files.size() == 1) {
+        if (::renameat(targets[0].folder, temporaries[0].c_str(), targets[0].folder,
+                       targets[0].name.c_str()) != 0) {
+            discardFrom(0);
+            return {SaveResult::WriteFailed, 0};
+        }
+    } else {
+        std::vector<Placed> placed;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            placed.push_back(Place(targets[i], temporaries[i]));
+            if (placed.back() != Placed::Failed)
+                continue;
+            for (std::size_t j = 0; j < i; ++j)
+                TakeBack(targets[j], temporaries[j], placed[j]);
+            discardFrom(0);
             return {SaveResult::WriteFailed, i};
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (placed[i] == Placed::Exchanged)
+                ::unlinkat(targets[i].folder, temporaries[i].c_str(), 0);
         }
     }
     for (const SaveLocation& target : targets)

@@ -71,9 +71,11 @@ struct FilesSaveResult {
 
 // Saves a set of files all or none: every target is checked (as SaveFileSafely checks one)
 // before anything is written, every new file is written whole before any target is replaced,
-// and then each is renamed over its target in turn. When a check or a write fails every
-// target is as it was and no temporary file is left; only a file system that fails a rename
-// after an earlier one succeeded leaves the earlier files new.
+// and then each takes its target's place in turn, an old file exchanged with it and kept under
+// its temporary name until the whole set is in. When a check, a write or a placing fails (a
+// name that was free at the check no longer is, say), the files already placed are taken back,
+// so every target is as it was and no temporary file is left; only a file system that cannot
+// exchange two names replaces an old file outright, which a later failure cannot take back.
 FilesSaveResult SaveFilesSafely(std::span<const FileToSave> files);
 
 // The file that a save of `path` replaces or makes: `path` with every symbolic link in it

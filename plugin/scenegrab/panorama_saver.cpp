@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kNoMemory = "Unable to allocate memory.";
 constexpr const char* kNoNameMemory = "Unable to allocate memory for filename";
-constexpr const char* kNoNumberedNameMemory = "Unable to allocate memory for\nfor augmented filename";
+constexpr const char* kNoNumberedNameMemory =
+    "Unable to allocate memory for\nfor augmented filename";
 constexpr const char* kCannotOpenOutput = "Unable to open file for output.";
 
 PanoramaPresenter& Presenter() {

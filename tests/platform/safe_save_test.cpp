@@ -143,18 +143,34 @@ TEST_F(SafeSave, LinksLeadToTheFileThatIsSavedAndStay) {
 // A set is saved all or none: a refusal or a failed write of any file keeps every old file.
 TEST_F(SafeSave, ASetOfFilesIsSavedWholeOrNotAtAll) {
     const fs::path first = folder / "pano", second = folder / "panoThumbnail";
-    for (const SaveResult result :
-         {SaveResult::OpenFailed, SaveResult::WriteFailed, SaveResult::Saved}) {
+    enum class Second { Refused, Unwritten, Taken, Written };
+    struct Case {
+        Second second;
+        SaveResult result;
+        std::size_t entries;
+    };
+    for (const Case c : {Case{Second::Refused, SaveResult::OpenFailed, 2},
+                         Case{Second::Unwritten, SaveResult::WriteFailed, 1},
+                         Case{Second::Taken, SaveResult::WriteFailed, 2},
+                         Case{Second::Written, SaveResult::Saved, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.second));
         std::ofstream(first) << "old";
-        if (result == SaveResult::OpenFailed)
-            fs::create_directory(second);  // the second file is refused
-        const FileToSave files[] = {{first, Writes(true)},
-                                    {second, Writes(result != SaveResult::WriteFailed), true}};
+        if (c.second == Second::Refused)
+            fs::create_directory(second);
+        // Taken: the second name, free at its check, is taken while the set is written.
+        const SaveWriter secondWriter = [&](int fd) {
+            if (c.second == Second::Taken)
+                std::ofstream(second) << "taken";
+            return Writes(c.second != Second::Unwritten)(fd);
+        };
+        const FileToSave files[] = {{first, Writes(true)}, {second, secondWriter, true}};
         const FilesSaveResult saved = SaveFilesSafely(files);
         EXPECT_EQ(std::pair(saved.result, saved.failed),
-                  std::pair(result, std::size_t{result != SaveResult::Saved}));
-        EXPECT_EQ(Text(first), result == SaveResult::Saved ? "new" : "old");
-        EXPECT_EQ(Entries().size(), result == SaveResult::WriteFailed ? 1u : 2u);
+                  std::pair(c.result, std::size_t{c.result != SaveResult::Saved}));
+        EXPECT_EQ(Text(first), c.result == SaveResult::Saved ? "new" : "old");
+        EXPECT_EQ(Entries().size(), c.entries);
+        EXPECT_EQ(c.second == Second::Taken,
+                  fs::is_regular_file(second) && Text(second) == "taken");
         fs::remove_all(second);
     }
 }
