@@ -180,8 +180,8 @@ TEST(CdibFile, SerialisedBitmapsFollowEachOtherInOneStream) {
 }
 
 TEST(CdibFile, SaveAndLoadByPathNeverLoseTheExistingFile) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("cdib_file_tests-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("cdib_file_tests-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "a_folder");
     const std::string path = (dir / "face.bmp").string();

@@ -413,8 +413,7 @@ TEST(Loading, LoadInPlaceHoldsAPictureKeptAsItIsWithoutACopy) {
     const Bytes lent = packed;
     for (const int display : {24, 32, 16, 15, 8}) {
         ASSERT_TRUE(platform::OverrideDisplayDepth(display));
-        ViewerEngine inPlace;
-        ViewerEngine copied;
+        ViewerEngine inPlace, copied;
         inPlace.LoadInPlace(lent, platform::kNoWindow, 0, 0, 4);
         copied.Load(packed.data(), packed.size(), platform::kNoWindow, 0, 0, 4);
         EXPECT_EQ(Access::Image(inPlace) == lent.data(), display >= 24) << display;
