@@ -300,19 +300,30 @@ TEST_F(PanoramaContentTest, AnAddedFileRemovedAgainIsNotSaved) {
     EXPECT_TRUE(Messages().empty());
 }
 
-// The extraction copies serve the actions only: emptied by a cleaner, the panorama keeps its
-// files, and the dialog's OK writes the copies back. A file that cannot be copied as it is
-// added (a full disk) is refused with "File I/O Error.".
-TEST_F(PanoramaContentTest, EmbeddedFilesOutliveTheirExtractionCopies) {
+// The editor reads the picture and the sections it keeps from the file it opened, then from the
+// file it last wrote, whatever becomes of their paths. The extraction copies serve the actions
+// only: emptied by a cleaner, the panorama keeps its files, and the dialog's OK writes the copies
+// back. A file that cannot be copied as it is added (a full disk) is refused.
+TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHoldsNotTheExtractionCopies) {
+    const Bytes picture = MakeBitmap(256, 128);
     const Bytes files = FileSection({{"~a.wav", "aa"}, {"~b.avi", "bbb"}, {"~c.txt", ""}});
-    WriteFileBytes(Path("base.pan"),
-                   MakeContainer({{"BTMP", MakeBitmap(256, 128)}, {"FILE", files}}));
+    WriteFileBytes(Path("base.pan"), MakeContainer({{"BTMP", picture}, {"FILE", files}}));
     Reopen();
     const std::string directory = editor_.Viewer()->TempExtractDirectory();
     for (const std::string& name : platform::ListFiles(directory, "~*.*"))
         std::filesystem::remove(directory + name);
     editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.wav"});
+    WriteFileBytes(Path("other.pan"), MakeContainer({{"BTMP", MakeBitmap(64, 32)}}));
+    std::filesystem::rename(Path("other.pan"), Path("base.pan"));
+    EXPECT_EQ(SavedSection("BTMP"), picture);
+
+    // The file just written deleted: Save As writes a copy, held by the next save once moved.
+    std::filesystem::remove(Path("base.pan"));
+    editor_.OnFileSaveAs([&] { return std::optional<std::string>(Path("copy.pan")); });
+    std::filesystem::rename(Path("copy.pan"), Path("moved.pan"));
+    EXPECT_EQ(SavedSection("BTMP"), picture);
     EXPECT_EQ(SavedSection(kFileSectionName), files);
+    EXPECT_EQ(ReadFileBytes(Path("moved.pan")), ReadFileBytes(Path("base.pan")));
 
     WriteFileBytes(folder_ / "big.wav", Bytes(4096, 'b'));
     frame_.embeddedFilesScript = [&](EmbeddedFileList& list) {
@@ -329,28 +340,6 @@ TEST_F(PanoramaContentTest, EmbeddedFilesOutliveTheirExtractionCopies) {
     EXPECT_FALSE(editor_.State().modified);
     EXPECT_EQ(ExtractedFile("~b.avi"), "bbb");
     EXPECT_TRUE(platform::FileExists(directory + "~c.txt"));
-}
-
-// The editor reads the picture and the sections it keeps from the file it opened, then from the
-// file it last wrote, whatever becomes of their paths.
-TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHolds) {
-    const Bytes picture = MakeBitmap(256, 128);
-    const Bytes files = FileSection({{"~a.txt", "abc"}});
-    WriteFileBytes(Path("base.pan"), MakeContainer({{"BTMP", picture}, {"FILE", files}}));
-    Reopen();
-    editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.txt"});
-    WriteFileBytes(Path("other.pan"), MakeContainer({{"BTMP", MakeBitmap(64, 32)}}));
-    std::filesystem::rename(Path("other.pan"), Path("base.pan"));
-    EXPECT_EQ(SavedSection("BTMP"), picture);
-
-    // The file just written deleted: Save As writes a copy, held by the next save once moved.
-    std::filesystem::remove(Path("base.pan"));
-    editor_.OnFileSaveAs([&] { return std::optional<std::string>(Path("copy.pan")); });
-    std::filesystem::rename(Path("copy.pan"), Path("moved.pan"));
-    EXPECT_EQ(SavedSection("BTMP"), picture);
-    EXPECT_EQ(SavedSection(kFileSectionName), files);
-    EXPECT_EQ(ReadFileBytes(Path("moved.pan")), ReadFileBytes(Path("base.pan")));
-    EXPECT_TRUE(Messages().empty());
 }
 
 // Choosing the current or the default view ends keeping an INIT of another length.
