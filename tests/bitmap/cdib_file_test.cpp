@@ -116,17 +116,13 @@ TEST(CdibFile, BitFieldsHonourTheirMasks) {
         {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {255, 255, 255}, 0x3FC00000},
     };
     for (const auto& layout : kLayouts) {
-        const auto word = [&](bool r, bool g, bool b) {
-            return (r ? layout.masks[0] : 0) | (g ? layout.masks[1] : 0) |
-                   (b ? layout.masks[2] : 0);
-        };
         BmpSpec spec;  // bottom row green, white; top row red, blue
         spec.width = spec.height = 2;
         spec.bitCount = layout.bits;
         spec.compression = 3;
         spec.masks = {layout.masks.begin(), layout.masks.end()};
-        for (const std::uint32_t value :
-             {word(0, 1, 0), word(1, 1, 1), word(1, 0, 0), word(0, 0, 1)}) {
+        const auto [mr, mg, mb] = layout.masks;
+        for (const std::uint32_t value : {mg, mr | mg | mb, mr, mb}) {
             for (int byte = 0; byte < layout.bits / 8; ++byte)
                 spec.pixels.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
         }
@@ -180,8 +176,8 @@ TEST(CdibFile, SerialisedBitmapsFollowEachOtherInOneStream) {
 }
 
 TEST(CdibFile, SaveAndLoadByPathNeverLoseTheExistingFile) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("cdib_file_tests-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("cdib_file_tests-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "a_folder");
     const std::string path = (dir / "face.bmp").string();

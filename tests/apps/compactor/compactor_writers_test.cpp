@@ -209,9 +209,8 @@ TEST_F(WritersTest, CinepakQualityChangesTheCodecOutput) {
     EXPECT_LT(low.GetHeader().biSizeImage, high.GetHeader().biSizeImage);
 }
 
-// What the codecs cannot encode within their memory bound is refused before any memory is
-// taken, the picture left as it was: Indeo has no encoder, and Cinepak's encoder would hold
-// about 24 bytes a pixel of a picture this size (10.5 million pixels).
+// Refused before any memory is taken, the picture left as it was: Indeo has no encoder, and
+// Cinepak's would hold about 24 bytes a pixel of these 10.5 million pixels, beyond its bound.
 TEST_F(WritersTest, CodecsRefuseWhatTheyCannotEncodeBeforeTakingMemory) {
     for (const char* fourcc : {"iv41", "cvid"}) {
         CDIB picture(4096, 2560, 24);

@@ -26,7 +26,7 @@ struct Colour {
 };
 // Left, Front, Right, Back, Top, Bottom.
 constexpr Colour kFaceColours[kCubeFaceCount] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},
-                                                 {255, 255, 0}, {255, 255, 255}, {0, 0, 0}};
+                                             {255, 255, 0}, {255, 255, 255}, {0, 0, 0}};
 
 class BatchProgramTest : public SeamTest {
   protected:

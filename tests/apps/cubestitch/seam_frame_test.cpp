@@ -211,8 +211,7 @@ TEST_F(SeamFrameTest, SavingKeepsTheUnsavedFlagUnlessTheFileWasWritten) {
             // The compressor reads a bitmap in a folder beside the target, gone afterwards, and
             // writes the target.
             ASSERT_EQ(compressorRuns_[0].size(), 2u);
-            const std::filesystem::path folder =
-                std::filesystem::path(compressorRuns_[0][0]).parent_path();
+            const auto folder = std::filesystem::path(compressorRuns_[0][0]).parent_path();
             EXPECT_EQ(folder.parent_path(), std::filesystem::path(c.target).parent_path());
             EXPECT_EQ(compressorRuns_[0][1], c.target);
             EXPECT_FALSE(std::filesystem::exists(folder)) << c.name;

@@ -188,21 +188,16 @@ TEST_F(LinksmithEditorTest, OnlyARegularFileIsOpened) {
     const std::string fifo = (folder_ / "pipe.pan").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    const Bytes waiting = CompactorPanorama();
-    ASSERT_EQ(::write(writer, waiting.data(), 64), 64);
+    ASSERT_EQ(::write(writer, "HVXK", 4), 4);
     std::filesystem::create_directory(folder_ / "folder.pan");
     for (const std::string& path : {fifo, (folder_ / "folder.pan").string()}) {
-        backend_.ClearMessageBoxes();
         editor_.OpenPanoramaForEditing(path);
         EXPECT_FALSE(editor_.HasPanorama()) << path;
-        EXPECT_EQ(
-            Messages(),
-            std::vector<std::string>{"Halvex Error: File I/O Error: Cannot Open Specified File"})
-            << path;
     }
-    std::array<std::uint8_t, 128> left{};
-    EXPECT_EQ(::read(writer, left.data(), left.size()), 64);
+    const std::string refused = "Halvex Error: File I/O Error: Cannot Open Specified File";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+    char left[8];
+    EXPECT_EQ(::read(writer, left, sizeof left), 4);
     ::close(writer);
 }
 

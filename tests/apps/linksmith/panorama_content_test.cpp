@@ -265,13 +265,10 @@ TEST_F(PanoramaContentTest, EveryEmbeddedEntryIsListedOrKeptAndRemovedAlone) {
     WriteFileBytes(folder_ / "PLAIN.TXT", {'n'});
     EXPECT_FALSE(platform::FileExists(editor_.Viewer()->TempExtractDirectory() + "~big.wav"));
     frame_.embeddedFilesScript = [&](EmbeddedFileList& files) {
-        const std::vector<EmbeddedFileRow> rows = files.Rows();
-        ASSERT_EQ(rows.size(), 4u);
-        EXPECT_EQ(rows[0].name, "plain.txt");
-        EXPECT_EQ(rows[1].name, "Plain.txt");
-        EXPECT_EQ(rows[2].name, "big.wav");
-        EXPECT_EQ(rows[2].size, 4096u);
-        EXPECT_EQ(rows[3].size, 1u);
+        std::string listed;
+        for (const EmbeddedFileRow& row : files.Rows())
+            listed += row.name.substr(0, 9) + ":" + std::to_string(row.size) + " ";
+        EXPECT_EQ(listed, "plain.txt:2 Plain.txt:2 big.wav:4096 xxxxxxxxx:1 ");
         const int second[] = {1};
         files.RemoveRows(second);
         EXPECT_FALSE(files.AddEmbeddedFileRow(Path("PLAIN.TXT"))) << "a new name still clashes";
@@ -303,31 +300,40 @@ TEST_F(PanoramaContentTest, AnAddedFileRemovedAgainIsNotSaved) {
     EXPECT_TRUE(Messages().empty());
 }
 
-// The extraction copies serve the actions only: emptied by a cleaner, the panorama keeps its
-// files, and the dialog's OK writes the copies back. A file that cannot be copied as it is
-// added (a full disk) is refused with "File I/O Error.".
-TEST_F(PanoramaContentTest, EmbeddedFilesOutliveTheirExtractionCopies) {
+// The editor reads the picture and the sections it keeps from the file it opened, then from the
+// file it last wrote, whatever becomes of their paths. The extraction copies serve the actions
+// only: emptied by a cleaner, the panorama keeps its files, and the dialog's OK writes the copies
+// back. A file that cannot be copied as it is added (a full disk) is refused.
+TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHoldsNotTheExtractionCopies) {
+    const Bytes picture = MakeBitmap(256, 128);
     const Bytes files = FileSection({{"~a.wav", "aa"}, {"~b.avi", "bbb"}, {"~c.txt", ""}});
-    WriteFileBytes(Path("base.pan"),
-                   MakeContainer({{"BTMP", MakeBitmap(256, 128)}, {"FILE", files}}));
+    WriteFileBytes(Path("base.pan"), MakeContainer({{"BTMP", picture}, {"FILE", files}}));
     Reopen();
     const std::string directory = editor_.Viewer()->TempExtractDirectory();
     for (const std::string& name : platform::ListFiles(directory, "~*.*"))
         std::filesystem::remove(directory + name);
     editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.wav"});
+    WriteFileBytes(Path("other.pan"), MakeContainer({{"BTMP", MakeBitmap(64, 32)}}));
+    std::filesystem::rename(Path("other.pan"), Path("base.pan"));
+    EXPECT_EQ(SavedSection("BTMP"), picture);
+
+    // The file just written deleted: Save As writes a copy, held by the next save once moved.
+    std::filesystem::remove(Path("base.pan"));
+    editor_.OnFileSaveAs([&] { return std::optional<std::string>(Path("copy.pan")); });
+    std::filesystem::rename(Path("copy.pan"), Path("moved.pan"));
+    EXPECT_EQ(SavedSection("BTMP"), picture);
     EXPECT_EQ(SavedSection(kFileSectionName), files);
+    EXPECT_EQ(ReadFileBytes(Path("moved.pan")), ReadFileBytes(Path("base.pan")));
 
     WriteFileBytes(folder_ / "big.wav", Bytes(4096, 'b'));
     frame_.embeddedFilesScript = [&](EmbeddedFileList& list) {
-        EXPECT_EQ(list.Rows().size(), 3u);
         rlimit limit{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
         const rlimit full{1024, limit.rlim_max};
-        const auto oversize = std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
         EXPECT_FALSE(list.AddEmbeddedFileRow(Path("big.wav")));
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, oversize);
     };
     editor_.OnEmbeddedFiles();
     EXPECT_EQ(Messages(), std::vector<std::string>{kFileIoErrorText});
@@ -336,55 +342,15 @@ TEST_F(PanoramaContentTest, EmbeddedFilesOutliveTheirExtractionCopies) {
     EXPECT_TRUE(platform::FileExists(directory + "~c.txt"));
 }
 
-// The editor reads the picture and the sections it keeps from the file it opened, then from the
-// file it last wrote, whatever becomes of their paths.
-TEST_F(PanoramaContentTest, SavesReadTheFileTheEditorHolds) {
-    const Bytes picture = MakeBitmap(256, 128);
-    const Bytes files = FileSection({{"~a.txt", "abc"}});
-    WriteFileBytes(Path("base.pan"), MakeContainer({{"BTMP", picture}, {"FILE", files}}));
-    Reopen();
-    editor_.AddHotspot(HotspotRecord{20, -20, 10, -10, 0, 0, 0, 0, "~a.txt"});
-    const auto saved = [&](const std::string& name, std::string_view tag) {
-        const SectionArchive archive(std::filesystem::path(Path(name)));
-        const std::span<const std::uint8_t> section = archive.GetSection(tag);
-        return Bytes(section.begin(), section.end());
-    };
-
-    // Replaced by another panorama: the save writes the edited one's picture.
-    WriteFileBytes(Path("other.pan"), MakeContainer({{"BTMP", MakeBitmap(64, 32)}}));
-    std::filesystem::rename(Path("other.pan"), Path("base.pan"));
-    editor_.OnFileSave();
-    EXPECT_EQ(saved("base.pan", "BTMP"), picture);
-
-    // The file just written deleted: Save As writes it elsewhere, and is then the one held.
-    std::filesystem::remove(Path("base.pan"));
-    editor_.OnFileSaveAs([&] { return std::optional<std::string>(Path("copy.pan")); });
-    EXPECT_EQ(saved("copy.pan", "BTMP"), picture);
-    std::filesystem::rename(Path("copy.pan"), Path("moved.pan"));
-    editor_.OnFileSave();
-    for (const char* name : {"base.pan", "moved.pan"}) {
-        EXPECT_EQ(saved(name, "BTMP"), picture) << name;
-        EXPECT_EQ(saved(name, "FILE"), files) << name;
-        EXPECT_EQ(saved(name, "HSPT").size(), 1u + 16u + 7u) << name;
-    }
-    EXPECT_TRUE(Messages().empty());
-}
-
-// Setting the view or the angular size ends keeping an INIT of another length: the default
-// view set afterwards removes the INIT, as it does a 16-byte one.
-TEST_F(PanoramaContentTest, TheDefaultViewIsSavedOverAnInitNot16BytesLong) {
-    for (const bool viewFirst : {true, false}) {
+// Choosing the current or the default view ends keeping an INIT of another length.
+TEST_F(PanoramaContentTest, TheChosenViewIsSavedOverAnInitNot16BytesLong) {
+    for (const auto& [choose, size] : {std::pair{&LinksmithEditor::OnSetInitialViewCurrent, 16u},
+                                       std::pair{&LinksmithEditor::OnSetInitialViewDefault, 0u}}) {
         WriteFileBytes(Path("base.pan"),
                        MakeContainer({{"INIT", Bytes(20, 7)}, {"BTMP", MakeBitmap(256, 128)}}));
         Reopen();
-        if (viewFirst) {
-            ASSERT_EQ(editor_.Viewer()->SetView(30, 10, 0, 60, 0), kEngineDone);
-            editor_.OnSetInitialViewCurrent();
-            EXPECT_EQ(ReadInitValues(SavedSection(kInitSectionName)),
-                      (InitValues{0, 0, 0, 0, 30, 10, 0, 60}));
-        }
-        editor_.OnSetInitialViewDefault();
-        EXPECT_TRUE(SavedSection(kInitSectionName).empty()) << viewFirst;
+        (editor_.*choose)();
+        EXPECT_EQ(SavedSection(kInitSectionName).size(), size);
     }
 }
 

@@ -44,8 +44,7 @@ TEST(ContainerFile, FindsWhatFindSectionFindsInTheWholeFile) {
         EXPECT_TRUE(std::ranges::equal(FindSection(kNames[i], *sections), expected)) << kNames[i];
         // One section read alone by the file's path, as Roamer reads the details.
         const auto alone = ReadSectionOfFile((folder / "a.pan").string(), kNames[i]);
-        ASSERT_TRUE(alone.has_value()) << kNames[i];
-        EXPECT_TRUE(std::ranges::equal(*alone, expected)) << kNames[i];
+        EXPECT_TRUE(alone && std::ranges::equal(*alone, expected)) << kNames[i];
     }
     WriteFileBytes(folder / "b.bmp", TextBytes("BM not a container"));
     EXPECT_FALSE(ReadSectionOfFile((folder / "b.bmp").string(), "INIT").has_value());

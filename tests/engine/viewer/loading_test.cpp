@@ -405,16 +405,14 @@ TEST(Loading, EveryPictureThatLoadsIsOneTheRendererDraws) {
     }
 }
 
-// A lent packed bitmap is held in place where the engine keeps its picture as it is (24 bits for
-// a 24- or 32-bit display) and converted in a copy for any other display; the lent bytes stay as
-// they were and the engine holds the picture Load makes of them.
+// A lent packed bitmap is held in place where the engine keeps it as it is (a 24- or 32-bit
+// display), else converted in a copy; either way the picture is Load's and the lent bytes stay.
 TEST(Loading, LoadInPlaceHoldsAPictureKeptAsItIsWithoutACopy) {
     const Bytes packed = MakeBitmap(64, 32, false);
     const Bytes lent = packed;
     for (const int display : {24, 32, 16, 15, 8}) {
         ASSERT_TRUE(platform::OverrideDisplayDepth(display));
-        ViewerEngine inPlace;
-        ViewerEngine copied;
+        ViewerEngine inPlace, copied;
         inPlace.LoadInPlace(lent, platform::kNoWindow, 0, 0, 4);
         copied.Load(packed.data(), packed.size(), platform::kNoWindow, 0, 0, 4);
         EXPECT_EQ(Access::Image(inPlace) == lent.data(), display >= 24) << display;

@@ -146,11 +146,9 @@ TEST(CodecEncoder, RefusesPicturesBeyondItsMemoryBound) {
         const char* code;
         int width, height;
         bool encodes;
-    } cases[] = {{"cvid", 4096, 2048, true},
-                 {"cvid", 4096, 2560, false},
-                 {"cvid", 16384, 8192, false},
-                 {"msvc", 16384, 8192, true},
-                 {"msvc", 16384, 16384, false}};
+    } cases[] = {{"cvid", 4096, 2048, true},  {"cvid", 4096, 2304, true},
+                 {"cvid", 4096, 2560, false}, {"cvid", 16384, 8192, false},
+                 {"msvc", 16384, 8192, true}, {"msvc", 16384, 16384, false}};
     for (const auto& c : cases) {
         const std::uint32_t fourcc =
             platform::MakeFourcc({c.code[0], c.code[1], c.code[2], c.code[3], '\0'});

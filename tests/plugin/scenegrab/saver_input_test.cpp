@@ -33,17 +33,15 @@ class SaverInput : public ScenegrabTest {
         g_scene = SceneInfo{};
         // Puts the bitmap at the target, as Compactor's 24-bit output does. The bitmap lies in a
         // folder of the user's alone beside the target, where no other user can change it.
-        previousRunner_ =
-            scenegrab::SetCompactorRunner([this](const std::vector<std::string>& args) {
-                ++compactorRuns_;
-                const std::filesystem::path folder =
-                    std::filesystem::path(args.at(0)).parent_path();
-                EXPECT_EQ(folder.parent_path(), std::filesystem::path(args.at(1)).parent_path());
-                EXPECT_EQ(std::filesystem::status(folder).permissions(),
-                          std::filesystem::perms::owner_all);
-                std::filesystem::copy_file(args.at(0), args.at(1));
-                return platform::SuiteProgramRun{true, 0};
-            });
+        previousRunner_ = scenegrab::SetCompactorRunner([this](const std::vector<std::string>& args) {
+            ++compactorRuns_;
+            const std::filesystem::path folder = std::filesystem::path(args.at(0)).parent_path();
+            EXPECT_EQ(folder.parent_path(), std::filesystem::path(args.at(1)).parent_path());
+            EXPECT_EQ(std::filesystem::status(folder).permissions(),
+                      std::filesystem::perms::owner_all);
+            std::filesystem::copy_file(args.at(0), args.at(1));
+            return platform::SuiteProgramRun{true, 0};
+        });
     }
     void TearDown() override {
         scenegrab::SetCompactorRunner(previousRunner_);

@@ -1,13 +1,17 @@
 // Whole renders through the plug-in under the stand-in host, in-process, with the headless
 // backend recording the plug-in's messages.
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 
 #include "plugin/scenegrab/controllers.h"
 #include "plugin/scenegrab/panorama_saver.h"
 #include "plugin/scenegrab/saver_options.h"
-#include "tests/plugin/scenegrab/failing_allocation.h"
+#include "tests/engine/data_bytes.h"
 #include "tests/plugin/scenegrab/scenegrab_fixture.h"
 
 namespace {
@@ -187,26 +191,30 @@ TEST_F(ScenegrabTest, WritesOutsideAFaceAreRefused) {
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{9, 5, 1}));
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Names that cannot be had in memory stop the render or drop the panorama with their own texts;
-// the host goes on.
+// the host goes on. A child with room for 16 MiB more cannot copy the 32 MiB name.
 TEST_F(ScenegrabTest, NamesThatCannotBeAllocatedAreReportedByTheirTexts) {
     const std::string hugeName = Scratch(std::string(32 << 20, 'p') + ".bmp");
-    scenegrab::SaverData data;
-    FailAllocationsFrom(16 << 20);
-    EXPECT_STREQ(scenegrab::SaverOpen(data, 4, 4, hugeName.c_str()),
-                 scenegrab::kRenderingCancelled);
-    FailAllocationsFrom(SIZE_MAX);
-    EXPECT_EQ(Messages().back(), "Unable to allocate memory for filename");
-
-    data = scenegrab::SaverData{};
-    data.faceWidth = data.faceHeight = 4;
-    data.name.baseName = hugeName;
+    scenegrab::SaverData opened, finished;
+    finished.faceWidth = finished.faceHeight = 4;
+    finished.name.baseName = hugeName;
     for (int face = 0; face < 6; ++face)
-        ASSERT_EQ(scenegrab::SaverBegin(data), 0);
-    FailAllocationsFrom(16 << 20);
-    EXPECT_FALSE(scenegrab::FinishPanorama(data));
-    FailAllocationsFrom(SIZE_MAX);
-    EXPECT_EQ(Messages().back(), "Unable to allocate memory for\nfor augmented filename");
+        ASSERT_EQ(scenegrab::SaverBegin(finished), 0);
+    const auto refuseBoth = [&] {
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);  // large blocks are new mappings, not free heap
+        const rlimit limit{DataBytes() + (std::size_t{16} << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_DATA, &limit);
+        const bool open = std::string_view(scenegrab::SaverOpen(opened, 4, 4, hugeName.c_str())) ==
+                              scenegrab::kRenderingCancelled &&
+                          Messages().back() == "Unable to allocate memory for filename";
+        const bool finish =
+            !scenegrab::FinishPanorama(finished) &&
+            Messages().back() == "Unable to allocate memory for\nfor augmented filename";
+        std::_Exit(open && finish ? 0 : 1);
+    };
+    EXPECT_EXIT(refuseBoth(), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace
