@@ -58,10 +58,6 @@ std::string ParentDirectory(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool CreateDirectory(const std::string& path) {
-    return ::mkdir(path.c_str(), 0700) == 0;
-}
-
 bool RemoveDirectory(const std::string& path) {
     return ::rmdir(path.c_str()) == 0;
 }
@@ -78,17 +74,6 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::optional<std::uint32_t> FileOwner(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(info.st_uid);
-}
-
-std::uint32_t CurrentUserId() {
-    return static_cast<std::uint32_t>(::getuid());
 }
 
 std::uint32_t CurrentProcessId() {

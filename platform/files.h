@@ -31,16 +31,11 @@ std::string GetFullPathName(const std::string& name);
 // gives "/a", "/b.pan" gives "/". Empty when there is no "/".
 std::string ParentDirectory(const std::string& path);
 
-// Creates one directory (mode 0700). False when it cannot be made or already exists.
-bool CreateDirectory(const std::string& path);
 // Removes an empty directory. False otherwise.
 bool RemoveDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// The owner's user id of the file or directory, or nothing when it cannot be had.
-std::optional<std::uint32_t> FileOwner(const std::string& path);
-std::uint32_t CurrentUserId();
 std::uint32_t CurrentProcessId();
 // Whether a process with this id exists (one of another user's counts).
 bool ProcessRunning(std::uint32_t pid);

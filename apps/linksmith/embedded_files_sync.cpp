@@ -33,13 +33,6 @@ void SynchroniseExtractedFiles(const std::string& directory, const EmbeddedFileR
                                const EmbeddedFileRecord& after) {
     if (directory.empty())
         return;
-    // Only a real folder of this user's is touched, never one planted by someone else.
-    const std::string folder = directory.substr(0, directory.size() - 1);
-    platform::CreateDirectory(folder);
-    if (!platform::DirectoryExists(folder) ||
-        platform::FileOwner(folder) != platform::CurrentUserId()) {
-        return;
-    }
     const auto names = [&](const std::string& file) {
         return std::any_of(after.begin(), after.end(),
                            [&](const EmbeddedFile& entry) { return entry.name == file; });

@@ -12,8 +12,9 @@
 // last brought in line with, `after` the record now. Deletes every "~..." file that no entry of
 // `after` names (byte for byte: "~a.txt" and "~A.txt" are two files) and writes "~name" for
 // every "~" entry of `after` that `before` did not hold or that the folder lacks (a file the
-// user added, one replaced, one a cleaner took), creating the folder when it is missing. The
-// folder is written only when it is a real folder of this user's; a file that cannot be written
-// whole is not left behind, and is missing from the folder only.
+// user added, one replaced, one a cleaner took). `directory` is the engine's own folder
+// (ViewerEngine::TempExtractDirectory, empty when its name no longer leads there: nothing is
+// then written); a file that cannot be written whole is not left behind, and is missing from the
+// folder only.
 void SynchroniseExtractedFiles(const std::string& directory, const EmbeddedFileRecord& before,
                                const EmbeddedFileRecord& after);

@@ -302,6 +302,9 @@ void ViewerEngine::LoadFrom(const LoadSource& source, platform::WindowHandle new
     // Every load makes a folder: the ones that processes killed outright left go first.
     RemoveStaleExtractionFolders();
     tempExtractDirectory = CreateExtractionFolder().value_or(std::string());
+    tempExtractFolder = platform::HeldFolder(tempExtractDirectory);
+    if (!tempExtractFolder.IsAt(tempExtractDirectory))
+        tempExtractDirectory.clear();
     wakeSemaphore = std::make_unique<platform::Semaphore>(0, 1);
     doneSemaphore = std::make_unique<platform::Semaphore>(0, 1);
     loaded = true;
@@ -544,19 +547,24 @@ void ViewerEngine::ExtractFiles(const std::uint8_t* buffer, std::size_t size) {
 }
 
 void ViewerEngine::DeleteExtractedFiles() {
-    if (tempExtractDirectory.empty())
-        return;
-    for (const std::string& name : platform::ListFiles(tempExtractDirectory, "~*.*")) {
-        platform::DeleteFile(tempExtractDirectory + name);
+    const std::string folder = TempExtractDirectory();
+    if (!folder.empty()) {
+        for (const std::string& name : platform::ListFiles(folder, "~*.*"))
+            platform::DeleteFile(folder + name);
+        platform::RemoveDirectory(folder);
     }
-    platform::RemoveDirectory(tempExtractDirectory);
     // Once gone, its name is free for anyone to take: it is never used again.
     tempExtractDirectory.clear();
+    tempExtractFolder = platform::HeldFolder();
+}
+
+std::string ViewerEngine::TempExtractDirectory() const {
+    return tempExtractFolder.IsAt(tempExtractDirectory) ? tempExtractDirectory : std::string();
 }
 
 std::string ViewerEngine::EnterTempDirectory() {
     std::string previous = platform::GetCurrentDirectory();
-    platform::SetCurrentDirectory(tempExtractDirectory);
+    tempExtractFolder.Enter();
     return previous;
 }
 

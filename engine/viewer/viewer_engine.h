@@ -34,6 +34,7 @@
 #include "engine/viewer/media_player.h"
 #include "engine/viewer/view_state.h"
 #include "platform/geometry.h"
+#include "platform/held_folder.h"
 #include "platform/input.h"
 #include "platform/semaphore.h"
 #include "platform/thread.h"
@@ -110,13 +111,14 @@ class ViewerEngine {
     // User-interface thread. It may run inside an engine operation's message box (an action's
     // failure), which then must not go on: the caller ends the process right after.
     static void CloseEveryPanorama();
-    // Makes the extraction folder current (nothing changes without one); returns the directory
-    // that was current.
+    // Makes the extraction folder current, the very folder the engine made even where its name
+    // now leads elsewhere (nothing changes without one); returns the directory that was current.
     std::string EnterTempDirectory();
     // The extraction folder this engine made for its panorama at load (engine/viewer/
     // extraction_folder.h; ends in "/"); empty while nothing is loaded or when none could be
-    // made. Never a folder the engine did not make: once Close has removed it, it is empty.
-    const std::string& TempExtractDirectory() const { return tempExtractDirectory; }
+    // made. Never a folder the engine did not make: empty once Close has removed it, and while
+    // its name leads to anything but that folder (a cleaner removed it, another made one there).
+    std::string TempExtractDirectory() const;
 
     // --- Window binding (user-interface thread) ---
     // Draws two frames and waits for them, then binds the window (its messages reach this
@@ -316,6 +318,7 @@ class ViewerEngine {
     // User-interface thread only.
     const EngineBuild build;
     std::string tempExtractDirectory;
+    platform::HeldFolder tempExtractFolder;  // the folder made at that path, held open
     // The window the engine is bound to (the render thread's own copy lives in the state).
     platform::WindowHandle window = platform::kNoWindow;
     std::int16_t rateReversed = 0;

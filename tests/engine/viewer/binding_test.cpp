@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -108,7 +110,7 @@ TEST_F(BindingTest, OpenPanoramaEntersTheFolderAndLoopsTheCompanionSound) {
     const std::string saved = platform::GetCurrentDirectory();
     const std::string folder = platform::GetFullPathName(
         platform::GetTempPath() + "open-panorama-" + std::to_string(platform::CurrentProcessId()));
-    ASSERT_TRUE(platform::CreateDirectory(folder));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     struct Case {
         const char* file;
         EngineBuild build;

@@ -74,7 +74,8 @@ std::string Contents(const fs::path& path) {
 }
 
 // A link or another user's folder at the name the engine's folder had ("~HV", its address, ".",
-// the process id) is neither written, used nor removed: the engine makes its own, private.
+// the process id), or a folder made at its own folder's name once that is gone, is neither
+// written, used nor removed: the engine makes its own, private, and holds it.
 TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
     std::string temp = (fs::temp_directory_path() / "halvex-extract-XXXXXX").string();
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
@@ -109,6 +110,19 @@ TEST(ExtractionFolder, TheEngineUsesOnlyTheFolderItMade) {
         fs::remove_all(held);
         fs::remove(planted);
     }
+    // Its own folder removed (a cleaner) and another made at its name: that one is never used.
+    ViewerEngine engine;
+    engine.Load(panorama.data(), panorama.size(), platform::kNoWindow, 0, 0, 4);
+    const std::string folder = engine.TempExtractDirectory();
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    std::ofstream(folder + "~setup.exe") << "theirs";
+    EXPECT_EQ(engine.TempExtractDirectory(), "");
+    const std::string previous = engine.EnterTempDirectory();
+    EXPECT_FALSE(fs::exists("~setup.exe"));
+    platform::SetCurrentDirectory(previous);
+    engine.Close();
+    EXPECT_EQ(Contents(folder + "~setup.exe"), "theirs");
     ::setenv("TMPDIR", oldTemp.c_str(), 1);
     fs::remove_all(temp);
 }
