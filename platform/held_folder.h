@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 class HeldFolder {
@@ -15,11 +17,6 @@ class HeldFolder {
     // Holds the folder at `path`, which must be a folder, not a link to one; nothing is held
     // when it is not or cannot be opened.
     explicit HeldFolder(const std::string& path);
-    HeldFolder(HeldFolder&& other) noexcept;
-    HeldFolder& operator=(HeldFolder&& other) noexcept;
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    ~HeldFolder();
 
     // Whether `path` still names the folder held (not a link to it); false when none is held.
     bool IsAt(const std::string& path) const;
@@ -28,7 +25,7 @@ class HeldFolder {
     bool Enter() const;
 
   private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace platform

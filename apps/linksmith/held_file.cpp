@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -25,22 +24,6 @@ int OpenUnnamedFile(const std::string& folder) {
 }
 
 }  // namespace
-
-HeldFile::HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-HeldFile::~HeldFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
 
 std::optional<HeldFile> HeldFile::OpenRegular(const std::string& path) {
     const int fd = platform::OpenUserFileForReading(path);
@@ -79,7 +62,7 @@ std::optional<HeldFile> HeldFile::ReopenForReading(int fd) {
 }
 
 std::string HeldFile::SamePath() const {
-    return "/proc/self/fd/" + std::to_string(fd_);
+    return "/proc/self/fd/" + std::to_string(fd_.Get());
 }
 
 ReadStream HeldFile::OpenStream() const {
@@ -88,11 +71,11 @@ ReadStream HeldFile::OpenStream() const {
 
 std::optional<std::uint64_t> HeldFile::Size() const {
     struct stat status {};
-    if (fd_ < 0 || ::fstat(fd_, &status) != 0)
+    if (fd_.Get() < 0 || ::fstat(fd_.Get(), &status) != 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(status.st_size);
 }
 
 std::size_t HeldFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
-    return platform::ReadFullyAt(fd_, offset, buffer, size);
+    return platform::ReadFullyAt(fd_.Get(), offset, buffer, size);
 }

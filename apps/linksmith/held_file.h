@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 struct StreamCloser {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
 };
@@ -19,12 +21,6 @@ using ReadStream = std::unique_ptr<std::FILE, StreamCloser>;
 
 class HeldFile {
   public:
-    HeldFile(HeldFile&& other) noexcept;
-    HeldFile& operator=(HeldFile&& other) noexcept;
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    ~HeldFile();
-
     // The file at `path` when it is a regular file that can be read. The open never waits: a
     // FIFO, a device or a socket is refused without a reader or writer being awaited or a byte
     // read. Nothing when it is refused or cannot be opened.
@@ -37,7 +33,7 @@ class HeldFile {
     // caller's. Nothing when it cannot be opened.
     static std::optional<HeldFile> ReopenForReading(int fd);
 
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return fd_.Get(); }
     // A path that opens this very file, whatever has become of its name since (Linux's
     // "/proc/self/fd/N"), valid while the object lives.
     std::string SamePath() const;
@@ -53,5 +49,5 @@ class HeldFile {
   private:
     explicit HeldFile(int fd) : fd_(fd) {}
 
-    int fd_ = -1;
+    platform::UniqueFd fd_;
 };
